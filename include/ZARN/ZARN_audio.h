@@ -1,0 +1,82 @@
+/* ZARN audio: the audio output, sounds and music (Ogg Vorbis), played in the background. */
+#ifndef ZARN_AUDIO_H
+#define ZARN_AUDIO_H
+
+/* A sound loaded in memory, to be played over other sounds. */
+typedef struct ZARN_Sound ZARN_Sound;
+/* A piece of music, streamed from its file; one plays at a time. */
+typedef struct ZARN_Music ZARN_Music;
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ------------------------------------------------------------------ audio output */
+
+/* Opens the audio output (44100 Hz, 16-bit stereo) with 16 mixing channels, so that up to 16
+ * sounds play together. Call it once, before loading any sound or music; no window is needed.
+ * Returns 0 when the output is open and ready, another value when it cannot be opened (no
+ * sound card, no usable audio driver); nothing is written then: the caller decides what to
+ * say. After a failure every other audio operation still accepts its arguments and does
+ * nothing harmful: loads give null, plays are silent.
+ * Called again while the output is open, it does nothing and returns 0. */
+int ZARN_init_audio(void);
+
+/* Stops every sound and the music, then closes the audio output. Sounds and musics still
+ * loaded stay valid for ZARN_free_sound() and ZARN_free_music() (free them before, as a rule).
+ * Does nothing if the output is not open. */
+void ZARN_free_audio(void);
+
+/* ------------------------------------------------------------------ sounds */
+
+/* Loads the whole sound file at `path` (Ogg Vorbis; WAV also works) into memory.
+ * Returns a new sound, owned by the caller, to release with ZARN_free_sound().
+ * If the file is missing or unreadable, or the audio output is not open, writes one line on
+ * standard error naming the file and returns NULL, which every sound operation accepts. */
+ZARN_Sound* ZARN_load_sound(const char* path);
+
+/* Plays `sound` once from its beginning, in the background: returns at once.
+ * `volume` goes from 0.0 (silent) to 1.0 (the sound's full volume); values outside are
+ * brought back into that range. Plays overlap: the same sound may be played again while it
+ * is still sounding, and the new play is mixed over the earlier ones. When 16 plays already
+ * sound together, the one that started first is cut to make room for the new one.
+ * Does nothing with a NULL sound or when the audio output is not open. */
+void ZARN_play_sound(ZARN_Sound* sound, float volume);
+
+/* Stops at once every sound that is playing: those of ZARN_play_sound() and those that
+ * animations play. The music goes on. Does nothing when the audio output is not open. */
+void ZARN_stop_all_sounds(void);
+
+/* Releases `sound`; plays of it still sounding are stopped first, so this is safe at any
+ * time. Sequences of animations that name it must not be played afterwards.
+ * Does nothing with NULL. */
+void ZARN_free_sound(ZARN_Sound* sound);
+
+/* ------------------------------------------------------------------ music */
+
+/* Opens the music file at `path` (Ogg Vorbis; read from its file while it plays).
+ * Returns a new music, owned by the caller, to release with ZARN_free_music().
+ * If the file is missing or unreadable, or the audio output is not open, writes one line on
+ * standard error naming the file and returns NULL, which every music operation accepts. */
+ZARN_Music* ZARN_load_music(const char* path);
+
+/* Starts `music` from its beginning, in the background (the call returns at once), in place
+ * of any music already playing: one music plays at a time.
+ * `volume` goes from 0.0 to 1.0 (the music's full volume); values outside are brought back
+ * into that range. `loops` is the number of times the music is played in all: -1 (or any
+ * negative value) starts it again from its beginning each time it ends, without end, until
+ * ZARN_stop_music(); 0 and 1 play it once; n plays it n times, one after the other.
+ * Does nothing with a NULL music or when the audio output is not open. */
+void ZARN_play_music(ZARN_Music* music, float volume, int loops);
+
+/* Stops at once the music that is playing. Does nothing if none plays. */
+void ZARN_stop_music(void);
+
+/* Releases `music`, stopping it first if it is the one playing. Does nothing with NULL. */
+void ZARN_free_music(ZARN_Music* music);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

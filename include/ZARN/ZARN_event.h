@@ -1,0 +1,45 @@
+/* ZARN events: the keys, clicks, pointer motions and input-box lines, fetched one at a time. */
+#ifndef ZARN_EVENT_H
+#define ZARN_EVENT_H
+
+#include "ZARN_prompt.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Kinds of event. */
+typedef enum ZARN_Event {
+    ZARN_NONE = 0,          /* nothing pending */
+    ZARN_KEY = 1,           /* a key pressed or released */
+    ZARN_PROMPT = 2,        /* a line validated in an input box */
+    ZARN_MOUSE_BUTTON = 3,  /* a mouse button pressed or released */
+    ZARN_MOUSE_MOTION = 4   /* the pointer moved */
+} ZARN_Event;
+
+/* Button and key states. */
+#define ZARN_PRESSED 0
+#define ZARN_RELEASED 1
+
+/* Takes the next pending event, without waiting, and returns its kind (ZARN_NONE if none is
+ * pending). Each out-parameter may be null; those that the event's kind does not fill keep
+ * their value:
+ * - ZARN_KEY (each press and each release; a key held down gives one press and one release):
+ *   key (ZARN_KEYBOARD_*), modifier (ZARN_KMOD_*), character (the code point that the press
+ *   types, 0 if none and on releases; 13, 27, 8 and 9 for Return, Escape, Backspace and Tab),
+ *   state (ZARN_PRESSED or ZARN_RELEASED).
+ * - ZARN_MOUSE_BUTTON (press and release): x, y, button (ZARN_BUTTON_*), state; key receives
+ *   ZARN_KEYBOARD_UNKNOWN and modifier the current modifier state.
+ * - ZARN_MOUSE_MOTION: x, y (drawing-area pixels). Motions that pile up are merged.
+ * - ZARN_PROMPT: text receives a new string (release it with free()) holding the line validated
+ *   in an input box, and prompt receives that box.
+ * While an input box has the keyboard, key and mouse events go to it and are not delivered.
+ * A close request is handled here too (see ZARN_execute_at_exit). */
+int ZARN_get_event(int* key, int* modifier, int* character, char** text, ZARN_Prompt** prompt,
+                   int* x, int* y, int* button, int* state);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

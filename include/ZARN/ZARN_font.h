@@ -1,0 +1,41 @@
+/* ZARN fonts: TrueType fonts loaded from files, to draw texts with. */
+#ifndef ZARN_FONT_H
+#define ZARN_FONT_H
+
+#include "ZARN_color.h"
+
+/* A TrueType font at one size. */
+typedef struct ZARN_Font ZARN_Font;
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Opens the TrueType (or OpenType) font file at `path` to draw texts at `size` points
+ * (at the screen's 72 dots per inch, a size of 20 gives glyphs about 20 pixels tall from the
+ * lowest descender to the highest accent). Needs no window.
+ * Returns a new font that the caller owns and releases with ZARN_free_font().
+ * If the file is missing or is not a font it can read, or if `size` is below 1, writes one
+ * line on standard error naming the file and returns NULL; the other font operations accept
+ * that NULL and do nothing with it. */
+ZARN_Font* ZARN_load_font(const char* path, int size);
+
+/* Draws one line of UTF-8 text, its top-left corner at (x, y), in `color`, with the glyphs
+ * of `font`: as ZARN_draw_text() does with the default font. The text is never wrapped
+ * ("\n" is not a line break here), is clipped at the window's edges and shows only after
+ * ZARN_actualise_window(). Characters that the font lacks are drawn as its missing-glyph
+ * mark; invalid UTF-8 is drawn as a replacement mark.
+ * Note the order of the arguments: the font comes before the colour.
+ * Does nothing if `font` or `text` is NULL, if the text is empty, or without a window. */
+void ZARN_draw_text_with_font(int x, int y, const char* text, ZARN_Font* font,
+                              ZARN_Color color);
+
+/* Releases `font`, which must not be used afterwards. Works before or after the window is
+ * freed. Does nothing if `font` is NULL. */
+void ZARN_free_font(ZARN_Font* font);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,70 @@
+/* ZARN window: the one window of a program, its off-screen image, full screen and exit function. */
+#ifndef ZARN_WINDOW_H
+#define ZARN_WINDOW_H
+
+#include "ZARN_color.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Opens the program's window, `width` x `height` pixels, titled `title` (UTF-8, shown as is).
+ * `short_title` is the name given to the window when it is iconified.
+ * The drawing area starts black. Everything is drawn into an off-screen image, shown by
+ * ZARN_actualise_window().
+ * Without a display, writes one line on standard error and ends the program with status 1.
+ * Called while a window is open, it replaces that window by the new one. */
+void ZARN_create_window(const char* title, const char* short_title, int width, int height);
+
+/* Closes the window and frees what it holds. Does nothing if no window is open. */
+void ZARN_free_window(void);
+
+/* Shows in the window everything drawn since the window was created. Also takes the pending
+ * inputs from the system (a close request is handled here too). Does nothing without a window. */
+void ZARN_actualise_window(void);
+
+/* Changes the size of the drawing area to `width` x `height` pixels, and the window's size with
+ * it (in full screen the area is shown scaled to the screen, and this is the size the window
+ * takes back in window mode). What fits of the image is kept, the rest is black. Sizes below 1
+ * are ignored. Does nothing without a window. */
+void ZARN_change_window_size(int width, int height);
+
+/* Returns the width of the drawing area in pixels (0 without a window). Full screen does not
+ * change it. */
+int ZARN_get_window_width(void);
+
+/* Returns the height of the drawing area in pixels (0 without a window). */
+int ZARN_get_window_height(void);
+
+/* Shows the window in full screen: the drawing area keeps its size in pixels and is scaled to
+ * fill the screen, proportions kept (black bars where they differ). The display's mode is not
+ * changed. Mouse positions stay in drawing-area pixels. */
+void ZARN_enable_full_screen(void);
+
+/* Brings the window back from full screen, at the drawing area's current size. */
+void ZARN_disable_full_screen(void);
+
+/* Returns non-zero while the window is in full screen, 0 otherwise. */
+int ZARN_is_full_screen(void);
+
+/* Keeps a copy of the whole off-screen image as it is now (shown or not), replacing the copy
+ * kept before. */
+void ZARN_save_screen(void);
+
+/* Puts the copy kept by ZARN_save_screen() back into the off-screen image (shown at the next
+ * ZARN_actualise_window()). Does nothing if no copy was kept. */
+void ZARN_load_screen(void);
+
+/* Registers `function`, called with `data` when the user asks to close the window, instead of
+ * ending the program: the window stays open and usable, and the program goes on. The function
+ * is called on the program's thread, from within the library call that saw the request (a wait,
+ * ZARN_get_event or ZARN_actualise_window); each later request calls it again. It may be
+ * registered before the window is created. A null function brings back the default: a close
+ * request ends the program with status 0. */
+void ZARN_execute_at_exit(void (*function)(void* data), void* data);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,85 @@
+// The off-screen image that every drawing goes to: clipped, alpha-blended pixel writes.
+// The image itself (pixels, size) lives in the library's state; window.cpp shows it.
+#include <algorithm>
+
+#include "internal.h"
+
+namespace zarn {
+namespace {
+
+// Mixes `color` over the opaque pixel `dst` with weight `alpha` (0 to 255).
+inline uint32_t mix(uint32_t dst, ZARN_Color color, unsigned alpha) {
+    if (alpha >= 255) return color | 0xFF000000u;
+    const unsigned keep = 255 - alpha;
+    const unsigned r = (red_of(color) * alpha + ((dst >> 16) & 0xFF) * keep + 127) / 255;
+    const unsigned g = (green_of(color) * alpha + ((dst >> 8) & 0xFF) * keep + 127) / 255;
+    const unsigned b = (blue_of(color) * alpha + (dst & 0xFF) * keep + 127) / 255;
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+}  // namespace
+
+void blend_pixel(int x, int y, ZARN_Color color) {
+    Library& lib = library();
+    if (x < 0 || y < 0 || x >= lib.width || y >= lib.height) return;
+    const unsigned alpha = alpha_of(color);
+    if (alpha == 0) return;
+    uint32_t& dst = lib.pixels[size_t(y) * size_t(lib.width) + size_t(x)];
+    dst = mix(dst, color, alpha);
+}
+
+void blend_span(int x1, int x2, int y, ZARN_Color color) {
+    Library& lib = library();
+    if (y < 0 || y >= lib.height) return;
+    if (x1 > x2) std::swap(x1, x2);
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, lib.width - 1);
+    const unsigned alpha = alpha_of(color);
+    if (x1 > x2 || alpha == 0) return;
+    uint32_t* row = lib.pixels.data() + size_t(y) * size_t(lib.width);
+    if (alpha == 255) {
+        std::fill(row + x1, row + x2 + 1, color);
+        return;
+    }
+    for (int x = x1; x <= x2; ++x) row[x] = mix(row[x], color, alpha);
+}
+
+void fill_rectangle(int x, int y, int width, int height, ZARN_Color color) {
+    if (width <= 0 || height <= 0) return;
+    Library& lib = library();
+    // 64-bit ends, so that huge sizes cannot overflow
+    const int64_t y1 = std::max<int64_t>(y, 0);
+    const int64_t y2 = std::min<int64_t>(int64_t(y) + height - 1, lib.height - 1);
+    const int64_t x1 = std::max<int64_t>(x, 0);
+    const int64_t x2 = std::min<int64_t>(int64_t(x) + width - 1, lib.width - 1);
+    if (x1 > x2) return;
+    for (int64_t row = y1; row <= y2; ++row) blend_span(int(x1), int(x2), int(row), color);
+}
+
+void blend_mask(int x, int y, const uint8_t* mask, int w, int h, int pitch, ZARN_Color color,
+                int cx, int cy, int cw, int ch) {
+    Library& lib = library();
+    if (!mask || w <= 0 || h <= 0 || cw <= 0 || ch <= 0) return;
+    // the part of the mask inside both the clip rectangle and the image
+    const int64_t left = std::max<int64_t>({int64_t(x), int64_t(cx), 0});
+    const int64_t top = std::max<int64_t>({int64_t(y), int64_t(cy), 0});
+    const int64_t right = std::min<int64_t>({int64_t(x) + w, int64_t(cx) + cw, int64_t(lib.width)});
+    const int64_t bottom = std::min<int64_t>({int64_t(y) + h, int64_t(cy) + ch, int64_t(lib.height)});
+    const unsigned alpha = alpha_of(color);
+    if (left >= right || top >= bottom || alpha == 0) return;
+    for (int64_t py = top; py < bottom; ++py) {
+        const uint8_t* src = mask + size_t(py - y) * size_t(pitch);
+        uint32_t* row = lib.pixels.data() + size_t(py) * size_t(lib.width);
+        for (int64_t px = left; px < right; ++px) {
+            const unsigned coverage = src[px - x];
+            if (coverage == 0) continue;
+            row[px] = mix(row[px], color, (coverage * alpha + 127) / 255);
+        }
+    }
+}
+
+}  // namespace zarn
+
+extern "C" void ZARN_draw_filled_rectangle(int x, int y, int width, int height, ZARN_Color color) {
+    zarn::guarded([&] { zarn::fill_rectangle(x, y, width, height, color); });
+}

@@ -1,0 +1,205 @@
+// The library's internal C++ core: the one place where its state lives, and the routines
+// that the facilities share (off-screen image, events, waits, texts, messages).
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ZARN/ZARN_all.h"
+
+// A loaded TrueType font (the default font is one too).
+struct ZARN_Font {
+    TTF_Font* font = nullptr;
+};
+
+namespace zarn {
+
+// ------------------------------------------------------------------ colours
+// ZARN_Color is 0xAARRGGBB, the same layout as the off-screen image's pixels.
+inline uint8_t alpha_of(ZARN_Color c) { return uint8_t(c >> 24); }
+inline uint8_t red_of(ZARN_Color c) { return uint8_t(c >> 16); }
+inline uint8_t green_of(ZARN_Color c) { return uint8_t(c >> 8); }
+inline uint8_t blue_of(ZARN_Color c) { return uint8_t(c); }
+inline ZARN_Color make_color(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    return (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+}
+
+// ------------------------------------------------------------------ events
+// One input as the library delivers it, already translated from SDL.
+struct InputEvent {
+    int kind = ZARN_NONE;      // ZARN_KEY, ZARN_MOUSE_BUTTON, ZARN_MOUSE_MOTION, ZARN_PROMPT
+    int key = 0;               // ZARN_KEYBOARD_* code
+    int modifier = 0;          // modifier state (SDL 1.2 KMOD_* values)
+    int character = 0;         // code point typed by a key press, 0 if none
+    int state = ZARN_PRESSED;  // ZARN_PRESSED or ZARN_RELEASED (keys and buttons)
+    int x = 0, y = 0;          // pointer position in drawing-area pixels
+    int button = 0;            // ZARN_BUTTON_*
+    bool repeat = false;       // a key press repeated by a held key
+    std::string text;          // UTF-8 typed by a key press; the line of a ZARN_PROMPT event
+    ZARN_Prompt* prompt = nullptr;
+};
+
+// Kinds of input that a blocking wait can end on.
+enum WaitCause : unsigned {
+    WAIT_KEY = 1u << 0,     // a key press
+    WAIT_BUTTON = 1u << 1,  // a mouse-button press
+};
+
+// ------------------------------------------------------------------ state
+struct TextCache;  // rendered lines, kept by text.cpp
+
+struct Library {
+    // window and its off-screen image (ARGB8888, width * height, row after row)
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;  // the frame shown last
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    bool full_screen = false;
+
+    // input
+    std::deque<InputEvent> queue;
+    // Sees every input before it is delivered or waited on; returns true when it took the
+    // input for itself (the input boxes use it). Null when no box exists.
+    std::function<bool(InputEvent&)> input_filter;
+    // Called with exit_data when the window is asked to close; null means "end the program".
+    void (*exit_function)(void*) = nullptr;
+    void* exit_data = nullptr;
+
+    // audio: closes the audio output if it is open (set by the audio facility)
+    void (*close_audio)(void) = nullptr;
+
+    // texts: the default font and the cache of rendered lines
+    TTF_Font* default_font = nullptr;
+    TextCache* text_cache = nullptr;
+
+    // frame-rate pacing
+    int frame_rate = 24;
+    uint64_t next_frame_ns = 0;
+
+    // random values: one generator for the whole run, seeded on first use
+    std::mt19937_64 random_engine;
+    bool random_seeded = false;
+};
+
+// The library's single state.
+Library& library();
+
+// True when a window is open.
+inline bool has_window() { return library().window != nullptr; }
+
+// ------------------------------------------------------------------ off-screen image
+// All of these clip to the image and do nothing without a window.
+void blend_pixel(int x, int y, ZARN_Color color);               // one pixel, alpha-blended
+void blend_span(int x1, int x2, int y, ZARN_Color color);       // pixels x1..x2 (any order) of row y
+void fill_rectangle(int x, int y, int width, int height, ZARN_Color color);
+// Blends an 8-bit coverage mask (w x h, row pitch `pitch`) at (x, y) in `color`,
+// only inside the clip rectangle (cx, cy, cw, ch), itself clipped to the image.
+void blend_mask(int x, int y, const uint8_t* mask, int w, int h, int pitch, ZARN_Color color,
+                int cx, int cy, int cw, int ch);
+// Shows the off-screen image in the window.
+void present();
+// Shows the frame shown last once more (when the window is uncovered).
+void show_again();
+// Converts a position in the window's pixels (as SDL_GetMouseState gives it) to drawing-area
+// pixels: they differ in full screen, where the drawing area is scaled to the screen.
+void window_to_drawing(int* x, int* y);
+
+// ------------------------------------------------------------------ events and waits
+// Moves everything SDL has queued into the library's queue (translating it), handles
+// exposure and close requests. Never blocks for long.
+void pump_events();
+// Takes the next input from the library's queue after the input filter; false when empty.
+// Repeated key presses are dropped here.
+bool take_input(InputEvent& out);
+// Blocks until an input of one of the causes arrives (returns true and fills `out`), or
+// until `timeout_ms` milliseconds have passed (returns false); a negative timeout waits
+// without end. Inputs of other kinds, and releases, are dropped.
+bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out);
+// Sleeps until something may have arrived, at most `timeout_ms` (negative: no limit).
+void sleep_for_input(int64_t timeout_ms);
+// What a close request does: the exit function if one is registered, else the program ends.
+void handle_close_request();
+// Halts audio, closes fonts and SDL, and ends the program with `status` (exit(), not _exit()).
+[[noreturn]] void shut_down_and_exit(int status);
+
+// Translates an SDL2 key to its ZARN_KEYBOARD_* code (ZARN_KEYBOARD_UNKNOWN if none).
+int key_from_sdl(SDL_Keycode key, SDL_Scancode scancode);
+// The SDL2 key code for a ZARN_KEYBOARD_* code (SDLK_UNKNOWN if none).
+SDL_Keycode sdl_key_from_zarn(int key);
+
+// ------------------------------------------------------------------ texts
+// The library's default font (embedded), opened on first use; null if it cannot be.
+TTF_Font* default_font();
+// Starts SDL_ttf if needed; false if it cannot be.
+bool start_ttf();
+// Forgets the cached renderings made with `font` (call it before closing a font).
+void forget_font(TTF_Font* font);
+// Closes the default font, empties the cache and stops SDL_ttf.
+void close_text();
+// Replaces every invalid UTF-8 sequence of `text` by U+FFFD.
+std::string sanitize_utf8(const char* text);
+// Splits `text` at each '\n'.
+std::vector<std::string> split_lines(const std::string& text);
+// Height of a line box in `font`: every line of that font measures this high.
+int line_height(TTF_Font* font);
+// Size of the area that one line covers (its line box); an empty line is 0 x font height.
+void measure_text(TTF_Font* font, const std::string& line, int* width, int* height);
+// Draws one line with its top-left corner at (x, y), clipped to the clip rectangle.
+void draw_text_clipped(TTF_Font* font, int x, int y, const std::string& line, ZARN_Color color,
+                       int cx, int cy, int cw, int ch);
+
+// Layout of a framed text box: where the outline lies and where each line is drawn.
+struct BoxLayout {
+    int x = 0, y = 0, width = 0, height = 0;  // outline, outermost pixels included
+    struct Line { std::string text; int x, y; };
+    std::vector<Line> lines;
+};
+// Outline thickness and inner margin between outline and text, in pixels.
+constexpr int kBoxBorder = 1;
+constexpr int kBoxMargin = 4;
+// Lays out `text` in a box at (x, y). With width or height < 0 the box is fitted to the text.
+BoxLayout layout_box(TTF_Font* font, int x, int y, int width, int height, const char* text,
+                     int line_spacing, int justification, int horizontal, int vertical);
+// Draws a laid-out box: background, outline, lines clipped to the inside.
+void draw_box(TTF_Font* font, const BoxLayout& box, ZARN_Color border, ZARN_Color text,
+              ZARN_Color background);
+
+// ------------------------------------------------------------------ messages
+// Writes one line on standard error, prefixed with "ZARN : " (printf format, French).
+void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same for a file that cannot be read: names the file and the working directory.
+void report_file(const char* what, const char* file, const char* reason);
+
+// Runs `body`, turning any C++ exception into a message, so that none leaves the library.
+template <class R, class F>
+R guarded(R fallback, F&& body) {
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        report("erreur interne : %s", e.what());
+    } catch (...) {
+        report("erreur interne inconnue");
+    }
+    return fallback;
+}
+template <class F>
+void guarded(F&& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        report("erreur interne : %s", e.what());
+    } catch (...) {
+        report("erreur interne inconnue");
+    }
+}
+
+}  // namespace zarn

@@ -1,0 +1,129 @@
+// Blocking waits: for a delay, a key press, a click, or the first of them. They sleep in
+// SDL's event wait while a window is open, in a monotonic sleep otherwise; inputs that a
+// wait does not name, and releases, are dropped.
+#include <chrono>
+#include <thread>
+
+#include "internal.h"
+
+namespace zarn {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void fill_key(const InputEvent& event, int* key, int* modifier, int* character) {
+    if (key) *key = event.key;
+    if (modifier) *modifier = event.modifier;
+    if (character) *character = event.character;
+}
+
+void fill_mouse(const InputEvent& event, int* x, int* y) {
+    if (x) *x = event.x;
+    if (y) *y = event.y;
+}
+
+// Waits for the causes, fills the out-parameters of the one that came; returns its kind,
+// ZARN_NONE when the delay ended the wait.
+int wait_and_fill(unsigned causes, int64_t timeout_ms, int* key, int* modifier, int* character,
+                  int* x, int* y) {
+    InputEvent event;
+    if (!wait_for_input(causes, timeout_ms, event)) return ZARN_NONE;
+    if (event.kind == ZARN_KEY) fill_key(event, key, modifier, character);
+    else fill_mouse(event, x, y);
+    return event.kind;
+}
+
+int64_t milliseconds(int seconds) { return seconds < 0 ? 0 : int64_t(seconds) * 1000; }
+
+}  // namespace
+
+void sleep_for_input(int64_t timeout_ms) {
+    if (has_window()) {
+        if (timeout_ms < 0) SDL_WaitEvent(nullptr);
+        else SDL_WaitEventTimeout(nullptr, int(std::min<int64_t>(timeout_ms, 1 << 30)));
+    } else if (timeout_ms >= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
+    }
+}
+
+bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out) {
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + std::chrono::milliseconds(std::max<int64_t>(timeout_ms, 0));
+    if (!has_window()) {
+        if (causes && timeout_ms < 0) {
+            report("aucune fenêtre n'est ouverte : l'attente d'une touche ou d'un clic ne peut aboutir");
+            return false;
+        }
+        std::this_thread::sleep_until(deadline);
+        return false;
+    }
+    for (;;) {
+        pump_events();
+        InputEvent event;
+        while (take_input(event)) {
+            if (event.state != ZARN_PRESSED) continue;
+            if ((event.kind == ZARN_KEY && (causes & WAIT_KEY)) ||
+                (event.kind == ZARN_MOUSE_BUTTON && (causes & WAIT_BUTTON))) {
+                out = std::move(event);
+                return true;
+            }
+        }
+        if (!has_window()) return false;  // freed by an exit function
+        int64_t remaining = -1;
+        if (timeout_ms >= 0) {
+            const Clock::time_point now = Clock::now();
+            if (now >= deadline) return false;
+            remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
+        }
+        sleep_for_input(remaining);
+    }
+}
+
+}  // namespace zarn
+
+extern "C" {
+
+void ZARN_wait_seconds(int seconds) {
+    zarn::guarded([&] {
+        zarn::InputEvent ignored;
+        zarn::wait_for_input(0, zarn::milliseconds(seconds), ignored);
+    });
+}
+
+void ZARN_wait_keyboard(int* key, int* modifier, int* character) {
+    zarn::guarded([&] { zarn::wait_and_fill(zarn::WAIT_KEY, -1, key, modifier, character, nullptr, nullptr); });
+}
+
+void ZARN_wait_mouse(int* x, int* y) {
+    zarn::guarded([&] { zarn::wait_and_fill(zarn::WAIT_BUTTON, -1, nullptr, nullptr, nullptr, x, y); });
+}
+
+int ZARN_wait_keyboard_or_seconds(int* key, int* modifier, int* character, int seconds) {
+    return zarn::guarded(int(ZARN_NONE), [&] {
+        return zarn::wait_and_fill(zarn::WAIT_KEY, zarn::milliseconds(seconds), key, modifier, character,
+                                   nullptr, nullptr);
+    });
+}
+
+int ZARN_wait_mouse_or_seconds(int* x, int* y, int seconds) {
+    return zarn::guarded(int(ZARN_NONE), [&] {
+        return zarn::wait_and_fill(zarn::WAIT_BUTTON, zarn::milliseconds(seconds), nullptr, nullptr,
+                                   nullptr, x, y);
+    });
+}
+
+int ZARN_wait_keyboard_or_mouse(int* key, int* modifier, int* character, int* x, int* y) {
+    return zarn::guarded(int(ZARN_NONE), [&] {
+        return zarn::wait_and_fill(zarn::WAIT_KEY | zarn::WAIT_BUTTON, -1, key, modifier, character, x, y);
+    });
+}
+
+int ZARN_wait_keyboard_or_mouse_or_seconds(int* key, int* modifier, int* character, int* x, int* y,
+                                           int seconds) {
+    return zarn::guarded(int(ZARN_NONE), [&] {
+        return zarn::wait_and_fill(zarn::WAIT_KEY | zarn::WAIT_BUTTON, zarn::milliseconds(seconds), key,
+                                   modifier, character, x, y);
+    });
+}
+
+}  // extern "C"

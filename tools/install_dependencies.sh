@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that ZARN needs, only those that are missing.
+#   tools/install_dependencies.sh          what building and running the examples needs
+#   tools/install_dependencies.sh --tests  the same, plus what the tests need
+set -euo pipefail
+
+packages=(
+    cmake g++ make pkg-config
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+    libpugixml-dev fonts-dejavu-core
+)
+if [ "${1:-}" = "--tests" ]; then
+    packages+=(
+        libgtest-dev libsdl1.2-compat-dev
+        xvfb libx11-dev libxtst-dev x11-xkb-utils openbox
+    )
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installation des paquets manquants : ${missing[*]}"
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+"${as_root[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends "${missing[@]}" </dev/null

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds ZARN, its examples and its tests, and runs every test:
+# unit tests in-process, end-to-end tests against the real programs, each in a private Xvfb
+# that the test starts itself (no display is needed).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+tools/install_dependencies.sh --tests
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_BUILD_TESTS=ON >/dev/null
+cmake --build build -j"$(nproc)"
+# The end-to-end tests mostly wait on the programs' own delays: run more of them than cores.
+jobs=$(( $(nproc) > 8 ? $(nproc) : 8 ))
+ctest --test-dir build -j"$jobs" --output-on-failure --timeout 300
