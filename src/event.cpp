@@ -97,6 +97,8 @@ void translate(const SDL_Event& e, bool& close_requested) {
             event.modifier = modifier_from_sdl(e.key.keysym.mod);
             event.state = e.type == SDL_KEYDOWN ? ZARN_PRESSED : ZARN_RELEASED;
             event.repeat = e.key.repeat != 0;
+            // held keys repeat only for an input box; otherwise the repeats never queue up
+            if (event.repeat && !library().input_filter) break;
             if (e.type == SDL_KEYDOWN) {
                 event.character = control_character(e.key.keysym.sym);
                 if (event.character == 0 && may_type_text(e.key.keysym)) event.character = kAwaitingText;
@@ -201,9 +203,9 @@ void handle_close_request() {
 
 }  // namespace zarn
 
-extern "C" int ZARN_get_event(int* key, int* modifier, int* character, char** text,
+extern "C" ZARN_Event ZARN_get_event(int* key, int* modifier, int* character, char** text,
                               ZARN_Prompt** prompt, int* x, int* y, int* button, int* state) {
-    return zarn::guarded(int(ZARN_NONE), [&]() -> int {
+    return zarn::guarded(ZARN_NONE, [&]() -> ZARN_Event {
         zarn::pump_events();
         zarn::InputEvent event;
         if (!zarn::take_input(event)) return ZARN_NONE;
@@ -237,6 +239,6 @@ extern "C" int ZARN_get_event(int* key, int* modifier, int* character, char** te
             default:
                 break;
         }
-        return event.kind;
+        return ZARN_Event(event.kind);
     });
 }

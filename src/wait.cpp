@@ -24,13 +24,13 @@ void fill_mouse(const InputEvent& event, int* x, int* y) {
 
 // Waits for the causes, fills the out-parameters of the one that came; returns its kind,
 // ZARN_NONE when the delay ended the wait.
-int wait_and_fill(unsigned causes, int64_t timeout_ms, int* key, int* modifier, int* character,
+ZARN_Event wait_and_fill(unsigned causes, int64_t timeout_ms, int* key, int* modifier, int* character,
                   int* x, int* y) {
     InputEvent event;
     if (!wait_for_input(causes, timeout_ms, event)) return ZARN_NONE;
     if (event.kind == ZARN_KEY) fill_key(event, key, modifier, character);
     else fill_mouse(event, x, y);
-    return event.kind;
+    return ZARN_Event(event.kind);
 }
 
 int64_t milliseconds(int seconds) { return seconds < 0 ? 0 : int64_t(seconds) * 1000; }
@@ -98,29 +98,29 @@ void ZARN_wait_mouse(int* x, int* y) {
     zarn::guarded([&] { zarn::wait_and_fill(zarn::WAIT_BUTTON, -1, nullptr, nullptr, nullptr, x, y); });
 }
 
-int ZARN_wait_keyboard_or_seconds(int* key, int* modifier, int* character, int seconds) {
-    return zarn::guarded(int(ZARN_NONE), [&] {
+ZARN_Event ZARN_wait_keyboard_or_seconds(int* key, int* modifier, int* character, int seconds) {
+    return zarn::guarded(ZARN_NONE, [&] {
         return zarn::wait_and_fill(zarn::WAIT_KEY, zarn::milliseconds(seconds), key, modifier, character,
                                    nullptr, nullptr);
     });
 }
 
-int ZARN_wait_mouse_or_seconds(int* x, int* y, int seconds) {
-    return zarn::guarded(int(ZARN_NONE), [&] {
+ZARN_Event ZARN_wait_mouse_or_seconds(int* x, int* y, int seconds) {
+    return zarn::guarded(ZARN_NONE, [&] {
         return zarn::wait_and_fill(zarn::WAIT_BUTTON, zarn::milliseconds(seconds), nullptr, nullptr,
                                    nullptr, x, y);
     });
 }
 
-int ZARN_wait_keyboard_or_mouse(int* key, int* modifier, int* character, int* x, int* y) {
-    return zarn::guarded(int(ZARN_NONE), [&] {
+ZARN_Event ZARN_wait_keyboard_or_mouse(int* key, int* modifier, int* character, int* x, int* y) {
+    return zarn::guarded(ZARN_NONE, [&] {
         return zarn::wait_and_fill(zarn::WAIT_KEY | zarn::WAIT_BUTTON, -1, key, modifier, character, x, y);
     });
 }
 
-int ZARN_wait_keyboard_or_mouse_or_seconds(int* key, int* modifier, int* character, int* x, int* y,
+ZARN_Event ZARN_wait_keyboard_or_mouse_or_seconds(int* key, int* modifier, int* character, int* x, int* y,
                                            int seconds) {
-    return zarn::guarded(int(ZARN_NONE), [&] {
+    return zarn::guarded(ZARN_NONE, [&] {
         return zarn::wait_and_fill(zarn::WAIT_KEY | zarn::WAIT_BUTTON, zarn::milliseconds(seconds), key,
                                    modifier, character, x, y);
     });

@@ -2,6 +2,7 @@
 #ifndef ZARN_COLOR_H
 #define ZARN_COLOR_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus

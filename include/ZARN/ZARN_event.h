@@ -35,7 +35,7 @@ typedef enum ZARN_Event {
  *   in an input box, and prompt receives that box.
  * While an input box has the keyboard, key and mouse events go to it and are not delivered.
  * A close request is handled here too (see ZARN_execute_at_exit). */
-int ZARN_get_event(int* key, int* modifier, int* character, char** text, ZARN_Prompt** prompt,
+ZARN_Event ZARN_get_event(int* key, int* modifier, int* character, char** text, ZARN_Prompt** prompt,
                    int* x, int* y, int* button, int* state);
 
 #ifdef __cplusplus

@@ -9,10 +9,11 @@ extern "C" {
 /* ------------------------------------------------------------------ key codes
  * Each key of the keyboard has one code, the same whatever the modifiers held: the key
  * that types a on the current layout is ZARN_KEYBOARD_a, shifted or not. Keys whose
- * character is not an ASCII one (é on a French keyboard, for instance) and dead keys have
- * the code ZARN_KEYBOARD_UNKNOWN; the character that a press types comes separately (see
- * ZARN_wait_keyboard and ZARN_get_event). Codes range from ZARN_KEYBOARD_FIRST to
- * ZARN_KEYBOARD_LAST. */
+ * character is not an ASCII one (é on a French keyboard, for instance; the euro sign has
+ * ZARN_KEYBOARD_EURO) and dead keys have the code ZARN_KEYBOARD_UNKNOWN; the character that
+ * a press types comes separately (see ZARN_wait_keyboard and ZARN_get_event). The keypad's
+ * keys have codes of their own, whatever Num Lock. Codes range from ZARN_KEYBOARD_FIRST to
+ * ZARN_KEYBOARD_LAST; ZARN_KEYBOARD_COMPOSE is never produced. */
 
 /* Control keys with an ASCII code. */
 #define ZARN_KEYBOARD_UNKNOWN 0     /* a key without a code (a dead key, a key of no known kind) */

@@ -2,6 +2,8 @@
 #ifndef ZARN_WAIT_H
 #define ZARN_WAIT_H
 
+#include "ZARN_event.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -24,19 +26,19 @@ void ZARN_wait_mouse(int* x, int* y);
 /* Waits for a key press or the end of `seconds` seconds, counted from this call, whichever comes
  * first. Returns ZARN_KEY and fills the key out-parameters as ZARN_wait_keyboard() does, or
  * ZARN_NONE when the delay ended it (nothing written). Clicks are dropped. */
-int ZARN_wait_keyboard_or_seconds(int* key, int* modifier, int* character, int seconds);
+ZARN_Event ZARN_wait_keyboard_or_seconds(int* key, int* modifier, int* character, int seconds);
 
 /* Waits for a click or the end of `seconds` seconds. Returns ZARN_MOUSE_BUTTON and fills x and y,
  * or ZARN_NONE when the delay ended it. Keys are dropped. */
-int ZARN_wait_mouse_or_seconds(int* x, int* y, int seconds);
+ZARN_Event ZARN_wait_mouse_or_seconds(int* x, int* y, int seconds);
 
 /* Waits for a key press or a click. Returns ZARN_KEY (key out-parameters filled) or
  * ZARN_MOUSE_BUTTON (x and y filled); the others are not written. */
-int ZARN_wait_keyboard_or_mouse(int* key, int* modifier, int* character, int* x, int* y);
+ZARN_Event ZARN_wait_keyboard_or_mouse(int* key, int* modifier, int* character, int* x, int* y);
 
 /* Waits for a key press, a click or the end of `seconds` seconds. Returns ZARN_KEY,
  * ZARN_MOUSE_BUTTON or ZARN_NONE, filling the out-parameters of what ended it. */
-int ZARN_wait_keyboard_or_mouse_or_seconds(int* key, int* modifier, int* character, int* x, int* y,
+ZARN_Event ZARN_wait_keyboard_or_mouse_or_seconds(int* key, int* modifier, int* character, int* x, int* y,
                                            int seconds);
 
 #ifdef __cplusplus

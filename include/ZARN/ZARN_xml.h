@@ -16,8 +16,9 @@ extern "C" {
  * for instance "&name;"); only the five XML entities (&lt; &gt; &amp; &apos; &quot;) and
  * character references (&#233; &#xE9;) are replaced. Files in UTF-8, UTF-16, UTF-32 and
  * Latin-1 (declared in the XML declaration) are read; every text comes back in UTF-8.
- * A file that is missing, unreadable, not a regular file, larger than 16 MiB, or not
- * well-formed XML gives one line on standard error naming the file, and the result is NULL;
+ * A file that is missing, unreadable, not a regular file, larger than 16 MiB, or whose
+ * markup is broken (a tag not closed or not matching, no root element or more than one...)
+ * gives one line on standard error naming the file and the reason, and the result is NULL;
  * every getter accepts that NULL (see below). A NULL `path` gives NULL too. */
 ZARN_Xml* ZARN_load_xml(const char* path);
 
