@@ -57,26 +57,41 @@ bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out) {
         std::this_thread::sleep_until(deadline);
         return false;
     }
+    // Lines validated in input boxes meanwhile are no input of a wait: they stay for
+    // ZARN_get_event, in their order, ahead of what comes after the wait.
+    std::vector<InputEvent> lines;
+    auto keep_lines = [&] {
+        std::deque<InputEvent>& queue = library().queue;
+        queue.insert(queue.begin(), std::make_move_iterator(lines.begin()),
+                     std::make_move_iterator(lines.end()));
+    };
     for (;;) {
         pump_events();
         InputEvent event;
         while (take_input(event)) {
+            if (event.kind == ZARN_PROMPT) {
+                lines.push_back(std::move(event));
+                continue;
+            }
             if (event.state != ZARN_PRESSED) continue;
             if ((event.kind == ZARN_KEY && (causes & WAIT_KEY)) ||
                 (event.kind == ZARN_MOUSE_BUTTON && (causes & WAIT_BUTTON))) {
                 out = std::move(event);
+                keep_lines();
                 return true;
             }
         }
-        if (!has_window()) return false;  // freed by an exit function
         int64_t remaining = -1;
         if (timeout_ms >= 0) {
             const Clock::time_point now = Clock::now();
-            if (now >= deadline) return false;
+            if (now >= deadline) break;
             remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
         }
+        if (!has_window()) break;  // freed by an exit function
         sleep_for_input(remaining);
     }
+    keep_lines();
+    return false;
 }
 
 }  // namespace zarn

@@ -1,9 +1,9 @@
 /* ZARN input boxes: framed boxes in which the user types a line of text, either in one blocking
  * call (ZARN_wait_prompt) or in boxes that live in the window and deliver their lines as
  * ZARN_PROMPT events (ZARN_create_prompt). Both kinds edit and draw their text the same way:
- * the message, then the typed text (accented letters included) and a cursor, on one line
- * centred in the box; Backspace erases the last character, Return or Enter validates; a text
- * wider than the box is shifted so that its end stays in sight. */
+ * the message, then the typed text (accented letters included) and a cursor, on one line at
+ * the left of the box, halfway down; Backspace erases the last character, Return or Enter
+ * validates; a text wider than the box is shifted so that its end stays in sight. */
 #ifndef ZARN_PROMPT_H
 #define ZARN_PROMPT_H
 
@@ -20,8 +20,10 @@ typedef struct ZARN_Prompt ZARN_Prompt;
  * one-pixel outline in `border_color`, a `background_color` inside and `message` (UTF-8) in
  * `text_color` ahead of what the user types, shows it, and waits until the user validates the
  * line with Return (or Enter). Meanwhile every key and mouse input goes to the box and none is
- * kept for later; held keys repeat. When the wait ends, the pixels that the box covered are put
- * back as they were (shown at the next ZARN_actualise_window()).
+ * kept for later (Escape does nothing); held keys repeat. Input boxes made by
+ * ZARN_create_prompt() lose the keyboard to it. When the wait ends, the pixels that the box
+ * covered are put back as they were (shown at the next ZARN_actualise_window()); the inputs
+ * that came after Return stay for the program.
  * Stores in `*text` a new NUL-terminated UTF-8 string holding the typed line alone, without the
  * message; the caller owns it and releases it with free(). `text` may be null: the line is then
  * dropped. A null `message` is taken as empty.
