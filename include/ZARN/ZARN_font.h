@@ -11,9 +11,10 @@ typedef struct ZARN_Font ZARN_Font;
 extern "C" {
 #endif
 
-/* Opens the TrueType (or OpenType) font file at `path` to draw texts at `size` points
- * (at the screen's 72 dots per inch, a size of 20 gives glyphs about 20 pixels tall from the
- * lowest descender to the highest accent). Needs no window.
+/* Opens the TrueType (or OpenType) font file at `path` to draw texts at `size` points, at
+ * 72 dots per inch: `size` is the height in pixels of the font's em square. A line drawn with
+ * it is taller, by the room the font keeps for its accents and descenders (38 pixels for
+ * Garuda Oblique at size 20). Needs no window.
  * Returns a new font that the caller owns and releases with ZARN_free_font().
  * If the file is missing or is not a font it can read, or if `size` is below 1, writes one
  * line on standard error naming the file and returns NULL; the other font operations accept

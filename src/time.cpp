@@ -1,0 +1,58 @@
+// The library's clocks: milliseconds since the program started, read on the monotonic clock
+// from an origin taken when the library is loaded, and the local date split into its fields.
+// The origin is the facility's only state: a constant set once, before main() runs.
+#include <climits>
+#include <cstdint>
+#include <ctime>
+
+#include "internal.h"
+
+namespace zarn {
+
+// Nanoseconds on the monotonic clock, which neither jumps nor goes back when the system's
+// date is set.
+static int64_t monotonic_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Initialised while the library is loaded, whichever facility the program uses first.
+static const int64_t kStartNs = monotonic_ns();
+
+static int elapsed_ms() {
+    const int64_t ms = (monotonic_ns() - kStartNs) / 1000000;
+    return ms > INT_MAX ? INT_MAX : int(ms);
+}
+
+static void current_date(int* seconds, int* minutes, int* hours, int* day, int* month,
+                         int* year, int* day_of_the_week) {
+    const std::time_t now = std::time(nullptr);  // the one instant all fields come from
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return;
+    // A leap second (60) is shown as the last ordinary second of its minute.
+    if (seconds) *seconds = local.tm_sec > 59 ? 59 : local.tm_sec;
+    if (minutes) *minutes = local.tm_min;
+    if (hours) *hours = local.tm_hour;
+    if (day) *day = local.tm_mday;
+    if (month) *month = local.tm_mon;
+    if (year) *year = local.tm_year + 1900;
+    if (day_of_the_week) *day_of_the_week = local.tm_wday;
+}
+
+}  // namespace zarn
+
+extern "C" {
+
+int ZARN_get_time(void) {
+    return zarn::guarded(0, [] { return zarn::elapsed_ms(); });
+}
+
+void ZARN_get_date(int* seconds, int* minutes, int* hours, int* day, int* month, int* year,
+                   int* day_of_the_week) {
+    zarn::guarded([&] {
+        zarn::current_date(seconds, minutes, hours, day, month, year, day_of_the_week);
+    });
+}
+
+}  // extern "C"
