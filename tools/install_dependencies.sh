@@ -12,7 +12,7 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
     packages+=(
         libgtest-dev libsdl1.2-compat-dev
-        xvfb libx11-dev libxtst-dev x11-xkb-utils openbox
+        xvfb libx11-dev libxtst-dev zlib1g-dev x11-xkb-utils openbox
     )
 fi
 
