@@ -19,7 +19,7 @@ extern "C" {
  * the same file. Needs no window.
  * Returns a new image that the caller owns and releases with ZARN_free_image(). If the file is
  * missing or is not a readable image, writes one line on standard error naming the file and
- * returns NULL. */
+ * returns NULL; so too for an image of more than 16384 pixels a side or 2^26 in all. */
 ZARN_Image* ZARN_load_image(const char* path);
 
 /* Releases the image. The pointer must not be used afterwards. Does nothing with NULL. */
@@ -32,8 +32,9 @@ void ZARN_free_image(ZARN_Image* image);
  * with a smooth (linear, area-averaging when shrinking) filter; transparent pixels do not
  * bleed their colour into visible ones. The same pointer stays valid and every later
  * operation sees the new size.
- * A box with a side of 0 or less, or a size beyond 16384 pixels a side, leaves the image
- * unchanged (the latter with one line on standard error). Does nothing with NULL. */
+ * A box with a side of 0 or less leaves the image unchanged, and so does a new size of more
+ * than 16384 pixels a side or 2^26 pixels in all (with one line on standard error).
+ * Does nothing with NULL. */
 void ZARN_resize_image_with_proportions(ZARN_Image* image, int width, int height);
 
 /* Draws the whole image into the window's off-screen image with its top-left corner at
@@ -65,8 +66,8 @@ void ZARN_get_pixel_on_image(ZARN_Image* image, int x, int y, int* red, int* gre
  * The rectangle may reach outside the source: its pixels that lie outside are fully
  * transparent black (0, 0, 0, 0) in the copy, which keeps the asked size.
  * The caller owns the result and releases it with ZARN_free_image(). Returns NULL with a NULL
- * image, and, with one line on standard error, for a width or height of 0 or less or beyond
- * 16384 pixels. */
+ * image, and, with one line on standard error, for a width or height of 0 or less, or a size
+ * of more than 16384 pixels a side or 2^26 pixels in all. */
 ZARN_Image* ZARN_copy_partial_image(ZARN_Image* image, int x, int y, int width, int height);
 
 #ifdef __cplusplus
