@@ -58,7 +58,7 @@ int main(int argc, char* argv[])
     // Boucle : on cherche un évènement sans jamais attendre, puis on redessine.
     while (1) {
         event = ZARN_get_event(NULL, NULL, NULL, &texte, &prompt, NULL, NULL, NULL,
-                                           NULL);
+                               NULL);
         if (event == ZARN_PROMPT) {
             // On reconnaît la zone en comparant les pointeurs ; l'ancienne ligne est libérée.
             if (prompt == prompt1) {

@@ -87,7 +87,7 @@ int main(int argc, char* argv[])
     // Boucle : un évènement par tour, sans attente, puis on redessine tout.
     while (quit == 0) {
         event = ZARN_get_event(&sym, &mod, NULL, &texte, &prompt, &x, &y,
-                                           &mouse_button, &state);
+                               &mouse_button, &state);
         switch (event) {
             case ZARN_NONE:
                 break;
