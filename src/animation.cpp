@@ -1,0 +1,587 @@
+// Animations: sequences of frames (one image per layer, one sound per channel, a duration),
+// animations that play them forwards or backwards, the frame-rate pace of the program's loop
+// (its state is library().frame_rate and next_frame_ns), and animation books read from XML.
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "internal.h"
+
+struct ZARN_Animation_sequence {
+    struct Frame {
+        std::vector<ZARN_Image*> images;  // one per layer, null for none
+        std::vector<ZARN_Sound*> sounds;  // one per channel, null for none
+        int duration = 1;                 // in updates
+    };
+    int layers = 0;
+    int channels = 0;
+    std::vector<Frame> frames;
+    std::vector<ZARN_Animation*> animations;  // the animations made on it, still alive
+    bool in_book = false;                      // released by its book only
+};
+
+struct ZARN_Animation {
+    ZARN_Animation_sequence* sequence = nullptr;  // null once the sequence is released
+    size_t frame = 0;                             // the current frame
+    int elapsed = 0;                              // updates the current frame has lasted
+    int direction = 0;                            // +1 forwards, -1 backwards, 0 not played yet
+    std::vector<bool> sound_on;                   // per channel
+    std::vector<float> volume;                    // per channel
+};
+
+struct ZARN_Animation_book {
+    std::map<std::string, ZARN_Animation_sequence*> sequences;
+    std::vector<ZARN_Image*> images;  // every image it loaded or cut
+    std::vector<ZARN_Sound*> sounds;  // every sound it loaded
+    std::string file;
+};
+
+namespace zarn {
+namespace {
+
+// ------------------------------------------------------------------ sequences and animations
+
+void detach_animations(ZARN_Animation_sequence* sequence) {
+    for (ZARN_Animation* animation : sequence->animations) animation->sequence = nullptr;
+    sequence->animations.clear();
+}
+
+// The frame to show after the current one in the animation's direction.
+size_t following_frame(const ZARN_Animation& a) {
+    size_t count = a.sequence->frames.size();
+    if (a.direction > 0) return (a.frame + 1) % count;
+    return a.frame == 0 ? count - 1 : a.frame - 1;
+}
+
+void enter_frame(ZARN_Animation& a, size_t frame) {
+    a.frame = frame;
+    a.elapsed = 0;
+    const auto& sounds = a.sequence->frames[frame].sounds;
+    for (size_t channel = 0; channel < sounds.size() && channel < a.sound_on.size(); ++channel)
+        if (sounds[channel] && a.sound_on[channel])
+            ZARN_play_sound(sounds[channel], a.volume[channel]);
+}
+
+bool valid_channel(const ZARN_Animation* a, int channel) {
+    return a && channel >= 0 && size_t(channel) < a->sound_on.size();
+}
+
+// ------------------------------------------------------------------ frame rate
+
+constexpr uint64_t kNanosecondsPerSecond = 1000000000ull;
+
+uint64_t monotonic_ns() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return uint64_t(now.tv_sec) * kNanosecondsPerSecond + uint64_t(now.tv_nsec);
+}
+
+void sleep_until_ns(uint64_t deadline) {
+    timespec when;
+    when.tv_sec = time_t(deadline / kNanosecondsPerSecond);
+    when.tv_nsec = long(deadline % kNanosecondsPerSecond);
+    // An absolute deadline: a sleep interrupted by a signal resumes towards the same moment.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &when, nullptr) == EINTR) {
+    }
+}
+
+void delay_to_next_frame() {
+    Library& lib = library();
+    uint64_t period = kNanosecondsPerSecond / uint64_t(lib.frame_rate > 0 ? lib.frame_rate : 24);
+    uint64_t now = monotonic_ns();
+    uint64_t deadline = lib.next_frame_ns ? lib.next_frame_ns : now + period;
+    if (now < deadline) {
+        sleep_until_ns(deadline);
+        lib.next_frame_ns = deadline + period;
+    } else if (now - deadline < period) {
+        lib.next_frame_ns = deadline + period;  // late by less than a period: catch up
+    } else {
+        lib.next_frame_ns = now + period;  // far behind: the pace starts again from now
+    }
+}
+
+// ------------------------------------------------------------------ books
+
+constexpr size_t kMaxBookBytes = size_t(16) << 20;
+constexpr int kMaxLayersOrChannels = 64;
+constexpr long kMaxDuration = 1000000;
+
+// A failure to follow the book's format, with where it happened.
+struct BookError {
+    std::string message;
+};
+
+// Reads the book's file whole; false with the reason when it cannot.
+bool read_file(const char* path, std::string& content, std::string& reason) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    content = all.str();
+    if (content.size() > kMaxBookBytes) {
+        reason = "fichier trop grand pour un livre d'animations";
+        return false;
+    }
+    return true;
+}
+
+class BookReader {
+public:
+    BookReader(const std::string& text, const char* image_directory, const char* sound_directory,
+               ZARN_Animation_book& book)
+        : text_(text),
+          image_directory_(image_directory ? image_directory : "."),
+          sound_directory_(sound_directory ? sound_directory : "."),
+          book_(book) {}
+
+    // Checks the whole book first, so that a refused book loads no file; then loads.
+    void read(const pugi::xml_document& document) {
+        pugi::xml_node root = document.document_element();
+        if (std::strcmp(root.name(), "animation_book") != 0)
+            fail(root, "l'élément racine doit être <animation_book>");
+        expect_attributes(root, {});
+        std::vector<SequenceRef> sequences;
+        for (pugi::xml_node node : root.children()) {
+            if (node.type() != pugi::node_element) continue;
+            if (std::strcmp(node.name(), "sequence") != 0)
+                fail(node, "élément <" + std::string(node.name()) + "> inconnu dans <animation_book>");
+            SequenceRef sequence = read_sequence(node);
+            for (const SequenceRef& other : sequences)
+                if (other.name == sequence.name)
+                    fail(node, "deux séquences portent le nom « " + sequence.name + " »");
+            sequences.push_back(std::move(sequence));
+        }
+        for (const SequenceRef& sequence : sequences) build_sequence(sequence);
+    }
+
+    // Frees the source images that no layer uses whole.
+    void drop_unused_sources() {
+        for (auto& [name, source] : sources_)
+            if (source.image && !source.used_whole) {
+                auto& images = book_.images;
+                images.erase(std::remove(images.begin(), images.end(), source.image), images.end());
+                ZARN_free_image(source.image);
+            }
+    }
+
+private:
+    struct Source {
+        ZARN_Image* image = nullptr;
+        bool used_whole = false;
+    };
+    struct ImageRef {
+        std::string file;
+        long x = 0, y = 0, width = -1, height = -1;
+        pugi::xml_node node;
+    };
+    struct FrameRef {
+        std::map<long, ImageRef> images;      // by layer
+        std::map<long, std::string> sounds;  // by channel
+        long duration = 1;
+    };
+    struct SequenceRef {
+        std::string name;
+        long layers = 1, channels = 0;
+        std::vector<FrameRef> frames;
+    };
+
+    [[noreturn]] void fail(pugi::xml_node node, const std::string& why) {
+        throw BookError{"ligne " + std::to_string(line_of(node)) + " : " + why};
+    }
+
+    int line_of(pugi::xml_node node) const {
+        ptrdiff_t offset = node.offset_debug();
+        if (offset < 0) return 1;
+        size_t end = std::min(text_.size(), size_t(offset));
+        return 1 + int(std::count(text_.begin(), text_.begin() + ptrdiff_t(end), '\n'));
+    }
+
+    void expect_attributes(pugi::xml_node node, std::initializer_list<const char*> allowed) {
+        for (pugi::xml_attribute attribute : node.attributes()) {
+            bool known = false;
+            for (const char* name : allowed) known = known || std::strcmp(attribute.name(), name) == 0;
+            if (!known)
+                fail(node, "attribut « " + std::string(attribute.name()) + " » inconnu dans <" +
+                               node.name() + ">");
+        }
+    }
+
+    // The whole number of an attribute, `fallback` when it is absent.
+    long number(pugi::xml_node node, const char* name, long fallback, long low, long high) {
+        pugi::xml_attribute attribute = node.attribute(name);
+        if (!attribute) return fallback;
+        const char* text = attribute.value();
+        char* end = nullptr;
+        errno = 0;
+        long value = std::strtol(text, &end, 10);
+        if (!*text || *end || errno == ERANGE || value < low || value > high)
+            fail(node, "« " + std::string(name) + " » vaut « " + text +
+                           " » : il faut un nombre entier de " + std::to_string(low) + " à " +
+                           std::to_string(high));
+        return value;
+    }
+
+    // A file name taken inside its directory: relative, with no ".." component.
+    std::string file_name(pugi::xml_node node) {
+        pugi::xml_attribute attribute = node.attribute("file");
+        if (!attribute || !*attribute.value()) fail(node, "il manque l'attribut « file »");
+        std::string name = attribute.value();
+        if (name[0] == '/')
+            fail(node, "le fichier « " + name +
+                           " » est un chemin absolu : seuls les noms relatifs à son répertoire "
+                           "sont acceptés");
+        std::stringstream parts(name);
+        std::string part;
+        while (std::getline(parts, part, '/'))
+            if (part == "..")
+                fail(node, "le fichier « " + name +
+                               " » sortirait de son répertoire (composant « .. » refusé)");
+        return name;
+    }
+
+    static std::string join(const std::string& directory, const std::string& name) {
+        if (directory.empty()) return name;
+        return directory.back() == '/' ? directory + name : directory + "/" + name;
+    }
+
+    SequenceRef read_sequence(pugi::xml_node node) {
+        expect_attributes(node, {"name", "layers", "sound_channels"});
+        pugi::xml_attribute name = node.attribute("name");
+        if (!name || !*name.value()) fail(node, "une <sequence> doit avoir un nom (« name »)");
+        SequenceRef sequence;
+        sequence.name = name.value();
+        long layers_used = 1, channels_used = 0;
+        for (pugi::xml_node frame : node.children()) {
+            if (frame.type() != pugi::node_element) continue;
+            if (std::strcmp(frame.name(), "frame") != 0)
+                fail(frame, "élément <" + std::string(frame.name()) + "> inconnu dans <sequence>");
+            expect_attributes(frame, {"duration"});
+            FrameRef ref;
+            ref.duration = number(frame, "duration", 1, 1, kMaxDuration);
+            for (pugi::xml_node part : frame.children()) {
+                if (part.type() != pugi::node_element) continue;
+                if (std::strcmp(part.name(), "image") == 0) {
+                    expect_attributes(part, {"layer", "file", "x", "y", "width", "height"});
+                    long layer = number(part, "layer", 0, 0, kMaxLayersOrChannels - 1);
+                    if (ref.images.count(layer))
+                        fail(part, "deux images pour la couche " + std::to_string(layer));
+                    ImageRef image;
+                    image.file = file_name(part);
+                    image.x = number(part, "x", 0, -kMaxDuration, kMaxDuration);
+                    image.y = number(part, "y", 0, -kMaxDuration, kMaxDuration);
+                    image.width = number(part, "width", -1, 1, kMaxDuration);
+                    image.height = number(part, "height", -1, 1, kMaxDuration);
+                    image.node = part;
+                    ref.images[layer] = image;
+                    layers_used = std::max(layers_used, layer + 1);
+                } else if (std::strcmp(part.name(), "sound") == 0) {
+                    expect_attributes(part, {"channel", "file"});
+                    long channel = number(part, "channel", 0, 0, kMaxLayersOrChannels - 1);
+                    if (ref.sounds.count(channel))
+                        fail(part, "deux sons pour le canal " + std::to_string(channel));
+                    ref.sounds[channel] = file_name(part);
+                    channels_used = std::max(channels_used, channel + 1);
+                } else {
+                    fail(part, "élément <" + std::string(part.name()) + "> inconnu dans <frame>");
+                }
+            }
+            sequence.frames.push_back(std::move(ref));
+        }
+        sequence.layers = number(node, "layers", layers_used, 1, kMaxLayersOrChannels);
+        sequence.channels = number(node, "sound_channels", channels_used, 0, kMaxLayersOrChannels);
+        if (sequence.layers < layers_used)
+            fail(node, "une image est sur la couche " + std::to_string(layers_used - 1) +
+                           " d'une séquence de " + std::to_string(sequence.layers) + " couche(s)");
+        if (sequence.channels < channels_used)
+            fail(node, "un son est sur le canal " + std::to_string(channels_used - 1) +
+                           " d'une séquence de " + std::to_string(sequence.channels) +
+                           " canal(aux)");
+        return sequence;
+    }
+
+    void build_sequence(const SequenceRef& ref) {
+        auto* sequence = ZARN_create_animation_sequence(int(ref.frames.size()), int(ref.layers),
+                                                        int(ref.channels));
+        if (!sequence) return;
+        sequence->in_book = true;
+        book_.sequences[ref.name] = sequence;
+        for (const FrameRef& frame : ref.frames) {
+            std::vector<ZARN_Image*> images(size_t(ref.layers), nullptr);
+            std::vector<ZARN_Sound*> sounds(size_t(ref.channels), nullptr);
+            for (const auto& [layer, image] : frame.images) images[size_t(layer)] = layer_image(image);
+            for (const auto& [channel, file] : frame.sounds) sounds[size_t(channel)] = sound(file);
+            ZARN_add_frame_in_animation_sequence(images.data(), sounds.empty() ? nullptr : sounds.data(),
+                                                 int(frame.duration), sequence);
+        }
+    }
+
+    ZARN_Image* layer_image(const ImageRef& ref) {
+        Source& source = sources_[ref.file];
+        if (!source.image && !source.used_whole) {
+            source.image = ZARN_load_image(join(image_directory_, ref.file).c_str());
+            if (source.image) book_.images.push_back(source.image);
+            source.used_whole = !source.image;  // a failed load is not tried again
+        }
+        if (!source.image) return nullptr;
+        int width = 0, height = 0;
+        ZARN_get_image_size(source.image, &width, &height);
+        bool whole = ref.x == 0 && ref.y == 0 && (ref.width < 0 || ref.width == width) &&
+                     (ref.height < 0 || ref.height == height);
+        if (whole) {
+            source.used_whole = true;
+            return source.image;
+        }
+        long w = ref.width >= 0 ? ref.width : width - ref.x;
+        long h = ref.height >= 0 ? ref.height : height - ref.y;
+        if (w <= 0 || h <= 0) {
+            report("livre d'animations « %s », ligne %d : le rectangle est hors de l'image « %s »",
+                   book_.file.c_str(), line_of(ref.node), ref.file.c_str());
+            return nullptr;
+        }
+        ZARN_Image* part = ZARN_copy_partial_image(source.image, int(ref.x), int(ref.y), int(w), int(h));
+        if (part) book_.images.push_back(part);
+        return part;
+    }
+
+    ZARN_Sound* sound(const std::string& file) {
+        auto found = sounds_.find(file);
+        if (found != sounds_.end()) return found->second;
+        ZARN_Sound* loaded = ZARN_load_sound(join(sound_directory_, file).c_str());
+        if (loaded) book_.sounds.push_back(loaded);
+        sounds_[file] = loaded;  // a failed load is not tried again
+        return loaded;
+    }
+
+    const std::string& text_;
+    std::string image_directory_;
+    std::string sound_directory_;
+    ZARN_Animation_book& book_;
+    std::map<std::string, Source> sources_;
+    std::map<std::string, ZARN_Sound*> sounds_;
+};
+
+void free_book(ZARN_Animation_book* book) {
+    for (auto& [name, sequence] : book->sequences) {
+        detach_animations(sequence);
+        delete sequence;
+    }
+    for (ZARN_Sound* sound : book->sounds) ZARN_free_sound(sound);
+    for (ZARN_Image* image : book->images) ZARN_free_image(image);
+    delete book;
+}
+
+ZARN_Animation_book* load_book(const char* file, const char* image_directory,
+                               const char* sound_directory) {
+    const char* what = "le livre d'animations";
+    if (!file) {
+        report_file(what, file, "aucun chemin donné");
+        return nullptr;
+    }
+    std::string text, reason;
+    if (!read_file(file, text, reason)) {
+        report_file(what, file, reason.c_str());
+        return nullptr;
+    }
+    pugi::xml_document document;
+    pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        size_t end = std::min(text.size(), size_t(std::max<ptrdiff_t>(0, parsed.offset)));
+        int line = 1 + int(std::count(text.begin(), text.begin() + ptrdiff_t(end), '\n'));
+        report("livre d'animations « %s » : XML mal formé à la ligne %d (%s)", file, line,
+               parsed.description());
+        return nullptr;
+    }
+    auto* book = new ZARN_Animation_book;
+    book->file = file;
+    BookReader reader(text, image_directory, sound_directory, *book);
+    try {
+        reader.read(document);
+    } catch (const BookError& error) {
+        report("livre d'animations « %s » refusé, %s", file, error.message.c_str());
+        free_book(book);
+        return nullptr;
+    } catch (...) {
+        free_book(book);
+        throw;
+    }
+    reader.drop_unused_sources();
+    return book;
+}
+
+}  // namespace
+}  // namespace zarn
+
+using namespace zarn;
+
+extern "C" {
+
+// ------------------------------------------------------------------ sequences
+
+ZARN_Animation_sequence* ZARN_create_animation_sequence(int nb_frames, int nb_layers,
+                                                        int nb_sound_channels) {
+    return guarded(static_cast<ZARN_Animation_sequence*>(nullptr), [&] {
+        auto* sequence = new ZARN_Animation_sequence;
+        sequence->layers = std::max(0, nb_layers);
+        sequence->channels = std::max(0, nb_sound_channels);
+        sequence->frames.reserve(size_t(std::clamp(nb_frames, 0, 1024)));
+        return sequence;
+    });
+}
+
+void ZARN_add_frame_in_animation_sequence(ZARN_Image** images, ZARN_Sound** sounds, int delay,
+                                          ZARN_Animation_sequence* sequence) {
+    guarded([&] {
+        if (!sequence) return;
+        ZARN_Animation_sequence::Frame frame;
+        frame.images.assign(size_t(sequence->layers), nullptr);
+        frame.sounds.assign(size_t(sequence->channels), nullptr);
+        if (images) std::copy(images, images + sequence->layers, frame.images.begin());
+        if (sounds) std::copy(sounds, sounds + sequence->channels, frame.sounds.begin());
+        frame.duration = std::max(1, delay);
+        sequence->frames.push_back(std::move(frame));
+    });
+}
+
+void ZARN_free_animation_sequence(ZARN_Animation_sequence* sequence) {
+    guarded([&] {
+        if (!sequence || sequence->in_book) return;
+        detach_animations(sequence);
+        delete sequence;
+    });
+}
+
+// ------------------------------------------------------------------ animations
+
+ZARN_Animation* ZARN_create_animation(ZARN_Animation_sequence* sequence) {
+    return guarded(static_cast<ZARN_Animation*>(nullptr), [&] {
+        auto* animation = new ZARN_Animation;
+        animation->sequence = sequence;
+        if (sequence) {
+            sequence->animations.push_back(animation);
+            animation->sound_on.assign(size_t(sequence->channels), false);
+            animation->volume.assign(size_t(sequence->channels), 1.0f);
+        }
+        return animation;
+    });
+}
+
+void ZARN_free_animation(ZARN_Animation* animation) {
+    guarded([&] {
+        if (!animation) return;
+        if (ZARN_Animation_sequence* sequence = animation->sequence) {
+            auto& list = sequence->animations;
+            list.erase(std::remove(list.begin(), list.end(), animation), list.end());
+        }
+        delete animation;
+    });
+}
+
+void ZARN_play_animation(ZARN_Animation* animation) {
+    guarded([&] {
+        if (animation) animation->direction = 1;
+    });
+}
+
+void ZARN_play_revert_animation(ZARN_Animation* animation) {
+    guarded([&] {
+        if (animation) animation->direction = -1;
+    });
+}
+
+void ZARN_update_animation(ZARN_Animation* animation) {
+    guarded([&] {
+        if (!animation || !animation->sequence || animation->direction == 0) return;
+        const auto& frames = animation->sequence->frames;
+        if (frames.empty()) return;
+        if (animation->frame >= frames.size()) animation->frame = 0;
+        if (++animation->elapsed >= frames[animation->frame].duration)
+            enter_frame(*animation, following_frame(*animation));
+    });
+}
+
+void ZARN_draw_animation(ZARN_Animation* animation, int layer, int x, int y) {
+    guarded([&] {
+        if (!animation || !animation->sequence) return;
+        const auto& frames = animation->sequence->frames;
+        if (animation->frame >= frames.size()) return;
+        const auto& images = frames[animation->frame].images;
+        if (layer < 0 || size_t(layer) >= images.size()) return;
+        ZARN_draw_image(images[size_t(layer)], x, y);
+    });
+}
+
+void ZARN_turn_on_sound_on_animation(ZARN_Animation* animation, int channel) {
+    guarded([&] {
+        if (valid_channel(animation, channel)) animation->sound_on[size_t(channel)] = true;
+    });
+}
+
+void ZARN_turn_off_sound_on_animation(ZARN_Animation* animation, int channel) {
+    guarded([&] {
+        if (valid_channel(animation, channel)) animation->sound_on[size_t(channel)] = false;
+    });
+}
+
+void ZARN_change_sound_volume_on_animation(ZARN_Animation* animation, int channel, float volume) {
+    guarded([&] {
+        if (valid_channel(animation, channel)) animation->volume[size_t(channel)] = volume;
+    });
+}
+
+// ------------------------------------------------------------------ frame rate
+
+void ZARN_change_frame_rate(int rate) {
+    guarded([&] {
+        if (rate <= 0) {
+            report("fréquence d'images refusée : %d (il faut au moins 1 image par seconde)", rate);
+            return;
+        }
+        library().frame_rate = rate;
+        library().next_frame_ns = 0;
+    });
+}
+
+void ZARN_delay_according_to_frame_rate(void) {
+    guarded([] { delay_to_next_frame(); });
+}
+
+// ------------------------------------------------------------------ animation books
+
+ZARN_Animation_book* ZARN_load_animation_book(const char* file, const char* image_directory,
+                                              const char* sound_directory) {
+    return guarded(static_cast<ZARN_Animation_book*>(nullptr),
+                   [&] { return load_book(file, image_directory, sound_directory); });
+}
+
+ZARN_Animation_sequence* ZARN_get_animation_from_name(ZARN_Animation_book* book,
+                                                      const char* name) {
+    return guarded(static_cast<ZARN_Animation_sequence*>(nullptr),
+                   [&]() -> ZARN_Animation_sequence* {
+                       if (!book || !name) return nullptr;
+                       auto found = book->sequences.find(name);
+                       if (found != book->sequences.end()) return found->second;
+                       report("le livre d'animations « %s » n'a pas de séquence « %s »",
+                              book->file.c_str(), name);
+                       return nullptr;
+                   });
+}
+
+void ZARN_free_animation_book(ZARN_Animation_book* book) {
+    guarded([&] {
+        if (book) free_book(book);
+    });
+}
+
+}  // extern "C"

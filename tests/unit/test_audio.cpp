@@ -1,0 +1,420 @@
+// Audio: the output's opening and failure, sounds that overlap and give way, the stop, the
+// release of a sound that is sounding, and the music's play counts.
+// What is played is captured with SDL's disk audio driver, which writes the mixed output to a
+// file: the tests play sounds of constant level (written here as WAV files), so that each play
+// shows in the output as a plateau of known height.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "internal.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+
+void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A temporary directory of the test's own, removed with what it holds.
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char pattern[] = "/tmp/zarn_audio_XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    std::string file(const char* name) const { return path + "/" + name; }
+};
+
+void put16(std::ofstream& out, int v) {
+    out.put(char(v & 0xff));
+    out.put(char((v >> 8) & 0xff));
+}
+void put32(std::ofstream& out, uint32_t v) {
+    put16(out, int(v & 0xffff));
+    put16(out, int(v >> 16));
+}
+
+// Writes a mono 16-bit WAV file at 44100 Hz, made of (level, seconds) pieces.
+void write_wav(const std::string& path, std::vector<std::pair<int, double>> pieces) {
+    std::vector<int16_t> samples;
+    for (auto& [level, seconds] : pieces)
+        samples.insert(samples.end(), size_t(seconds * kRate), int16_t(level));
+    std::ofstream out(path, std::ios::binary);
+    uint32_t bytes = uint32_t(samples.size() * 2);
+    out.write("RIFF", 4);
+    put32(out, 36 + bytes);
+    out.write("WAVEfmt ", 8);
+    put32(out, 16);
+    put16(out, 1);  // PCM
+    put16(out, 1);  // mono
+    put32(out, kRate);
+    put32(out, kRate * 2);
+    put16(out, 2);
+    put16(out, 16);
+    out.write("data", 4);
+    put32(out, bytes);
+    for (int16_t s : samples) put16(out, s);
+}
+
+// The audio output of one test, written by SDL's disk driver into the test's directory.
+struct Capture {
+    TempDir dir;
+    std::string raw = dir.file("output.raw");
+    Capture() {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    }
+    ~Capture() { ZARN_free_audio(); }  // also when a test stopped half-way
+    // Closes the output and returns the left channel of what was played.
+    std::vector<int> finish() {
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        EXPECT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+        EXPECT_EQ(frequency, kRate);
+        EXPECT_EQ(format, AUDIO_S16LSB);
+        EXPECT_EQ(channels, 2);
+        ZARN_free_audio();
+        std::ifstream in(raw, std::ios::binary);
+        std::vector<int> left;
+        unsigned char frame[4];
+        while (in.read(reinterpret_cast<char*>(frame), 4))
+            left.push_back(int16_t(frame[0] | (frame[1] << 8)));
+        return left;
+    }
+};
+
+// Runs of samples above `threshold`, as [first, last) sample indices; gaps shorter than
+// `bridge` samples are bridged.
+std::vector<std::pair<size_t, size_t>> runs_above(const std::vector<int>& s, int threshold,
+                                                  size_t bridge = 64) {
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (std::abs(s[i]) <= threshold) continue;
+        if (!runs.empty() && i - runs.back().second <= bridge)
+            runs.back().second = i + 1;
+        else
+            runs.push_back({i, i + 1});
+    }
+    return runs;
+}
+
+// How many samples lie within 2 of `level`.
+size_t count_level(const std::vector<int>& s, int level) {
+    size_t n = 0;
+    for (int v : s) n += std::abs(v - level) <= 2;
+    return n;
+}
+
+int peak(const std::vector<int>& s) {
+    int top = 0;
+    for (int v : s) top = std::max(top, std::abs(v));
+    return top;
+}
+
+double seconds(size_t samples) { return double(samples) / kRate; }
+
+// ------------------------------------------------------------------ failure and null handles
+
+TEST(AudioOutput, FailureIsReportedByTheResultAloneAndLeavesEveryOperationHarmless) {
+    setenv("SDL_AUDIODRIVER", "zarn_no_such_driver", 1);
+    testing::internal::CaptureStderr();
+    int result = ZARN_init_audio();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(zarn::library().close_audio, nullptr);
+
+    const char* path = "./data/musics/walk.ogg";
+    testing::internal::CaptureStderr();
+    ZARN_Sound* sound = ZARN_load_sound(path);
+    ZARN_Music* music = ZARN_load_music(path);
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sound, nullptr);
+    EXPECT_EQ(music, nullptr);
+    // one line for each load, each naming the file
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    EXPECT_NE(said.find(path), said.rfind(path)) << said;
+
+    ZARN_play_sound(sound, 1.0f);
+    ZARN_stop_all_sounds();
+    ZARN_free_sound(sound);
+    ZARN_play_music(music, 1.0f, -1);
+    ZARN_stop_music();
+    ZARN_free_music(music);
+    ZARN_free_audio();
+    ZARN_free_audio();
+}
+
+TEST(AudioOutput, MissingOrUnreadableFilesGiveOneLineNamingThemAndANullHandle) {
+    Capture capture;
+    ASSERT_EQ(ZARN_init_audio(), 0);
+    std::string not_audio = capture.dir.file("not_audio.ogg");
+    std::ofstream(not_audio) << "ceci n'est pas un son";
+    const std::string missing = capture.dir.file("absent.ogg");
+    for (const std::string& path : {missing, not_audio}) {
+        testing::internal::CaptureStderr();
+        ZARN_Sound* sound = ZARN_load_sound(path.c_str());
+        std::string said_sound = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        ZARN_Music* music = ZARN_load_music(path.c_str());
+        std::string said_music = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(sound, nullptr) << path;
+        EXPECT_EQ(music, nullptr) << path;
+        for (const std::string& said : {said_sound, said_music}) {
+            EXPECT_NE(said.find(path), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        }
+        ZARN_play_sound(sound, 1.0f);
+        ZARN_play_music(music, 1.0f, -1);
+        ZARN_free_sound(sound);
+        ZARN_free_music(music);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ZARN_load_sound(nullptr), nullptr);
+    EXPECT_EQ(ZARN_load_music(nullptr), nullptr);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    capture.finish();
+}
+
+TEST(AudioOutput, OpensOnceAndHandsTheLibraryItsCloseFunction) {
+    Capture capture;
+    ASSERT_EQ(ZARN_init_audio(), 0);
+    EXPECT_EQ(ZARN_init_audio(), 0);  // already open: nothing more is opened
+    ASSERT_NE(zarn::library().close_audio, nullptr);
+    zarn::library().close_audio();  // what the library does before the program ends
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(zarn::library().close_audio, nullptr);
+    ZARN_free_audio();  // already closed: harmless
+}
+
+TEST(AudioOutput, TheDataFilesLoadAsSoundsAndMusic) {
+    Capture capture;
+    ASSERT_EQ(ZARN_init_audio(), 0);
+    for (const char* path : {"./data/musics/walk.ogg", "./data/musics/gallop.ogg",
+                             "./data/musics/fugue.ogg"}) {
+        ZARN_Sound* sound = ZARN_load_sound(path);
+        ZARN_Music* music = ZARN_load_music(path);
+        EXPECT_NE(sound, nullptr) << path;
+        EXPECT_NE(music, nullptr) << path;
+        ZARN_free_sound(sound);
+        ZARN_free_music(music);
+    }
+    capture.finish();
+}
+
+TEST(AudioOutput, SoundsAndMusicStillLoadedWhenTheOutputClosesCanBeFreedAfterIt) {
+    Capture capture;
+    ASSERT_EQ(ZARN_init_audio(), 0);
+    ZARN_Sound* sound = ZARN_load_sound("./data/musics/gallop.ogg");
+    ZARN_Music* music = ZARN_load_music("./data/musics/fugue.ogg");
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(music, nullptr);
+    ZARN_play_sound(sound, 1.0f);
+    ZARN_play_music(music, 1.0f, -1);
+    sleep_ms(100);
+    ZARN_free_audio();  // both still playing
+    ZARN_play_sound(sound, 1.0f);  // the output is closed: nothing happens
+    ZARN_play_music(music, 1.0f, 1);
+    ZARN_stop_all_sounds();
+    ZARN_stop_music();
+    ZARN_free_sound(sound);
+    ZARN_free_music(music);
+    ASSERT_EQ(ZARN_init_audio(), 0);  // and the output opens again
+    ZARN_Sound* again = ZARN_load_sound("./data/musics/walk.ogg");
+    EXPECT_NE(again, nullptr);
+    ZARN_free_sound(again);
+}
+
+// ------------------------------------------------------------------ sounds
+
+TEST(Sound, APlayIsHeardAtItsVolumeAndPlaysOfOneSoundOverlap) {
+    Capture capture;
+    std::string wav = capture.dir.file("level.wav");
+    write_wav(wav, {{8000, 0.4}});
+    ASSERT_EQ(ZARN_init_audio(), 0);
+    ZARN_Sound* sound = ZARN_load_sound(wav.c_str());
+    ASSERT_NE(sound, nullptr);
+    ZARN_play_sound(sound, 0.5f);
+    sleep_ms(700);
+    ZARN_play_sound(sound, 1.0f);
+    sleep_ms(150);
+    ZARN_play_sound(sound, 1.0f);  // while the previous play still sounds
+    sleep_ms(700);
+    ZARN_play_sound(sound, 7.0f);  // brought back to full volume
+    ZARN_play_sound(sound, -1.0f);  // silent
+    sleep_ms(600);
+    ZARN_free_sound(sound);
+    std::vector<int> out = capture.finish();
+
+    EXPECT_GT(seconds(count_level(out, 4000)), 0.3);    // the play at half volume
+    EXPECT_GT(seconds(count_level(out, 8000)), 0.2);    // one play alone at full volume
+    EXPECT_GT(seconds(count_level(out, 16000)), 0.15);  // two plays of it mixed together
+    EXPECT_LT(seconds(count_level(out, 16000)), 0.35);  // and only those two
+    EXPECT_EQ(peak(out), 16000);
+}
+
+TEST(Sound, WhenEveryChannelIsBusyTheOldestPlayGivesWay) {
+    Capture capture;
+    std::string quiet = capture.dir.file("quiet.wav"), loud = capture.dir.file("loud.wav");
+    write_wav(quiet, {{100, 3.0}});
+    write_wav(loud, {{10000, 0.3}});
+    ASSERT_EQ(ZARN_init_audio(), 0);
+    ZARN_Sound* background = ZARN_load_sound(quiet.c_str());
+    ZARN_Sound* key = ZARN_load_sound(loud.c_str());
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(key, nullptr);
+    for (int i = 0; i < 16; ++i) {
+        ZARN_play_sound(background, 1.0f);
+        sleep_ms(5);
+    }
+    sleep_ms(200);
+    ZARN_play_sound(key, 1.0f);  // a seventeenth play: it must be heard
+    sleep_ms(500);
+    ZARN_stop_all_sounds();
+    sleep_ms(100);
+    std::vector<int> out = capture.finish();
+    ZARN_free_sound(background);
+    ZARN_free_sound(key);
+
+    EXPECT_GT(seconds(count_level(out, 1600)), 0.1);  // sixteen quiet plays together
+    // the new play over the fifteen others: exactly one play gave way to it
+    EXPECT_GT(seconds(count_level(out, 10000 + 1500)), 0.25);
+    EXPECT_EQ(peak(out), 11500);
+}
+
+TEST(Sound, StopAllSoundsCutsEveryPlayAtOnce) {
+    Capture capture;
+    std::string wav = capture.dir.file("long.wav");
+    write_wav(wav, {{5000, 2.0}});
+    ASSERT_EQ(ZARN_init_audio(), 0);
+    ZARN_Sound* sound = ZARN_load_sound(wav.c_str());
+    ZARN_play_sound(sound, 1.0f);
+    ZARN_play_sound(sound, 1.0f);
+    sleep_ms(300);
+    ZARN_stop_all_sounds();
+    sleep_ms(600);
+    ZARN_play_sound(sound, 1.0f);  // sounds can be played again after the stop
+    sleep_ms(300);
+    ZARN_stop_all_sounds();
+    sleep_ms(200);
+    std::vector<int> out = capture.finish();
+    ZARN_free_sound(sound);
+
+    auto runs = runs_above(out, 1000);
+    ASSERT_EQ(runs.size(), 2u);
+    for (auto& [first, last] : runs) {
+        EXPECT_GT(seconds(last - first), 0.15);
+        EXPECT_LT(seconds(last - first), 0.6);  // far short of the sound's two seconds
+    }
+    EXPECT_EQ(out[runs[0].first + 3000], 10000);
+    EXPECT_EQ(out[runs[1].first + 3000], 5000);
+}
+
+TEST(Sound, FreeingASoundWhileItSoundsStopsItSafely) {
+    Capture capture;
+    std::string wav = capture.dir.file("long.wav");
+    write_wav(wav, {{5000, 2.0}});
+    ASSERT_EQ(ZARN_init_audio(), 0);
+    ZARN_Sound* sound = ZARN_load_sound(wav.c_str());
+    ZARN_Sound* other = ZARN_load_sound(wav.c_str());
+    ZARN_play_sound(sound, 1.0f);
+    ZARN_play_sound(sound, 1.0f);
+    ZARN_play_sound(other, 0.5f);
+    sleep_ms(300);
+    ZARN_free_sound(sound);
+    sleep_ms(500);
+    ZARN_free_sound(other);
+    sleep_ms(200);
+    std::vector<int> out = capture.finish();
+
+    EXPECT_GT(seconds(count_level(out, 12500)), 0.15);  // all three plays
+    EXPECT_GT(seconds(count_level(out, 2500)), 0.3);    // the other sound alone goes on
+    auto runs = runs_above(out, 1000);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_LT(seconds(runs[0].second - runs[0].first), 1.3);
+}
+
+// ------------------------------------------------------------------ music
+
+struct PlayCountCase {
+    int loops;
+    int wait_ms;
+    size_t bursts;  // plays heard
+    const char* what;
+};
+const PlayCountCase kPlayCounts[] = {
+    {1, 1800, 1, "one play"},
+    {0, 1800, 1, "zero counts as one play"},
+    {3, 2400, 3, "three plays in a row"},
+    {-1, 2400, 5, "without end until the stop"},
+    {-5, 1400, 3, "any negative count repeats too"},
+};
+
+TEST(Music, PlaysAsManyTimesAsAskedOrWithoutEndUntilStopped) {
+    for (const PlayCountCase& c : kPlayCounts) {
+        SCOPED_TRACE(c.what);
+        Capture capture;
+        // one play: a quarter of a second of sound, then a quarter of a second of silence
+        std::string wav = capture.dir.file("beat.wav");
+        write_wav(wav, {{6000, 0.25}, {0, 0.25}});
+        ASSERT_EQ(ZARN_init_audio(), 0);
+        ZARN_Music* music = ZARN_load_music(wav.c_str());
+        ASSERT_NE(music, nullptr);
+        ZARN_play_music(music, 1.0f, c.loops);
+        sleep_ms(c.wait_ms);
+        ZARN_stop_music();
+        sleep_ms(300);
+        ZARN_free_music(music);
+        std::vector<int> out = capture.finish();
+        auto runs = runs_above(out, 1000);
+        EXPECT_EQ(runs.size(), c.bursts);
+        for (auto& [first, last] : runs) {
+            EXPECT_NEAR(seconds(last - first), 0.25, 0.01);
+        }
+        for (size_t i = 1; i < runs.size(); ++i)  // each play starts right after the last
+            EXPECT_NEAR(seconds(runs[i].first - runs[i - 1].first), 0.5, 0.01);
+        EXPECT_EQ(peak(out), 6000);
+    }
+}
+
+TEST(Music, VolumeStopAndFreeWhilePlaying) {
+    Capture capture;
+    std::string wav = capture.dir.file("tone.wav");
+    write_wav(wav, {{6000, 3.0}});
+    ASSERT_EQ(ZARN_init_audio(), 0);
+    ZARN_Music* music = ZARN_load_music(wav.c_str());
+    ZARN_Music* other = ZARN_load_music(wav.c_str());
+    ZARN_play_music(music, 0.5f, 1);
+    sleep_ms(400);
+    ZARN_play_music(other, 1.0f, 1);  // takes the place of the first
+    sleep_ms(400);
+    ZARN_free_music(other);  // stopped, then released
+    sleep_ms(400);
+    ZARN_play_music(music, 1.0f, -1);
+    sleep_ms(300);
+    ZARN_stop_music();
+    ZARN_stop_music();  // nothing plays: harmless
+    sleep_ms(300);
+    ZARN_free_music(music);
+    std::vector<int> out = capture.finish();
+
+    EXPECT_GT(seconds(count_level(out, 3000)), 0.3);
+    EXPECT_EQ(peak(out), 6000);  // never two musics at once
+    auto runs = runs_above(out, 1000, 2000);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_NEAR(seconds(runs[0].second - runs[0].first), 0.8, 0.15);
+    EXPECT_NEAR(seconds(runs[1].second - runs[1].first), 0.3, 0.15);
+}
+
+}  // namespace
