@@ -1,4 +1,13 @@
-/* ZARN window: the one window of a program, its off-screen image, full screen and exit function. */
+/* ZARN window: the one window of a program, its off-screen image, full screen and exit function.
+ *
+ * Without a window (before ZARN_create_window(), after ZARN_free_window()) the library stays
+ * usable and nothing crashes: every drawing (shapes, texts, boxes, images, animations) does
+ * nothing, ZARN_actualise_window() does nothing, ZARN_get_event() returns ZARN_NONE, and
+ * ZARN_get_window_width() and ZARN_get_window_height() return 0. A wait that only a key or a
+ * click can end (ZARN_wait_keyboard(), ZARN_wait_mouse(), ZARN_wait_keyboard_or_mouse())
+ * writes one line on standard error saying that no window is open and returns at once,
+ * writing nothing; a wait with a delay just lasts its delay. What needs no window (images,
+ * fonts, sounds, clocks, XML, paths) works as usual. */
 #ifndef ZARN_WINDOW_H
 #define ZARN_WINDOW_H
 
@@ -13,7 +22,9 @@ extern "C" {
  * The drawing area starts black. Everything is drawn into an off-screen image, shown by
  * ZARN_actualise_window().
  * Without a display, writes one line on standard error and ends the program with status 1.
- * Called while a window is open, it replaces that window by the new one. */
+ * Called while a window is open, it first closes that window (what was drawn in it and the
+ * inputs not yet fetched are dropped, full screen is left) and opens the new one, black, of
+ * the new title and size; a function registered with ZARN_execute_at_exit() stays registered. */
 void ZARN_create_window(const char* title, const char* short_title, int width, int height);
 
 /* Closes the window and frees what it holds. Does nothing if no window is open. */
