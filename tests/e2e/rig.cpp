@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
+#include <SDL2/SDL_ttf.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -1033,6 +1034,53 @@ void Window::save_screenshot(const std::string& name) const {
     fs::create_directories(directory, error);
     if (error) throw Failure(std::string("cannot create ") + directory + ": " + error.message());
     capture().save_png(std::string(directory) + "/" + name + ".png");
+}
+
+void save_output_screenshot(const std::string& name, const std::string& output) {
+    const char* directory = std::getenv("ZARN_GALLERY_DIR");
+    if (!directory || !*directory) return;
+    if (!TTF_WasInit() && TTF_Init() != 0) throw Failure(std::string("SDL_ttf: ") + TTF_GetError());
+    const char* font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    TTF_Font* font = TTF_OpenFont(font_file, 13);
+    if (!font) throw Failure(std::string("cannot open ") + font_file + ": " + TTF_GetError());
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line.empty() ? " " : line);
+    if (lines.empty()) lines.push_back(" ");
+    const int pad = 12, skip = TTF_FontLineSkip(font);
+    int width = 320;
+    for (const std::string& line : lines) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, line.c_str(), &w, &h);
+        width = std::max(width, w + 2 * pad);
+    }
+    const Rgb background(30, 30, 36), ink(220, 220, 220);
+    Image image;
+    image.width = width;
+    image.height = int(lines.size()) * skip + 2 * pad;
+    image.pixels.assign(size_t(image.width) * image.height, background);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SDL_Surface* text = TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        if (!text) continue;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(text);
+        if (!argb) continue;
+        for (int y = 0; y < argb->h; ++y)
+            for (int x = 0; x < argb->w; ++x) {
+                const int px = pad + x, py = pad + int(i) * skip + y;
+                if (px >= image.width || py >= image.height) continue;
+                const uint32_t a = reinterpret_cast<const uint32_t*>(
+                                       static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch)[x] >> 24;
+                Rgb& p = image.pixels[size_t(py) * image.width + px];
+                p = Rgb(uint8_t((ink.r * a + p.r * (255 - a)) / 255), uint8_t((ink.g * a + p.g * (255 - a)) / 255),
+                        uint8_t((ink.b * a + p.b * (255 - a)) / 255));
+            }
+        SDL_FreeSurface(argb);
+    }
+    TTF_CloseFont(font);
+    std::error_code error;
+    fs::create_directories(directory, error);
+    image.save_png(std::string(directory) + "/" + name + ".png");
 }
 
 namespace {

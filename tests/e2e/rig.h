@@ -140,6 +140,11 @@ bool not_black(Rgb c);
 //     image.bounds_where([](e2e::Rgb p) { return e2e::shade_of(e2e::kGreen, p); })
 bool shade_of(Rgb c, Rgb pixel);
 
+// Writes a picture of a program's terminal output (light text on a dark background, in a
+// monospace font) as <name>.png in ZARN_GALLERY_DIR, for the examples that open no window;
+// does nothing when that variable is unset or empty.
+void save_output_screenshot(const std::string& name, const std::string& output);
+
 // ------------------------------------------------------------------ X server
 class Program;
 class Window;

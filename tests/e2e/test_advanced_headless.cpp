@@ -150,6 +150,7 @@ TEST(Playlist, PrintsItsOneLineAndNothingElse) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "Les playlists ne sont pas encore implémentées dans la librairie ZARN.\n");
     EXPECT_EQ(run.error, "");
+    e2e::save_output_screenshot("advanced_5_playlist", "$ build/bin/advanced_5_playlist\n" + run.output);
 }
 
 // ------------------------------------------------------------------ reading an XML file
@@ -165,6 +166,7 @@ TEST(ReadXmlFile, PrintsTheThreeValuesOfTheRepositorysFile) {
               "Annee de production : 2009 \n"
               "Mon réel préféré : 3.140000 \n");
     EXPECT_EQ(run.error, "");
+    e2e::save_output_screenshot("advanced_10_read_xml_file", "$ build/bin/advanced_10_read_xml_file\n" + run.output);
 }
 
 TEST(ReadXmlFile, PrintsWhatItsWorkingDirectorysFileHolds) {
@@ -274,6 +276,7 @@ TEST(Paths, PrintsItsThirteenLinesFromTheRepositoryRoot) {
                                                 exists && S_ISDIR(info.st_mode)));
     EXPECT_EQ(count_lines(run.output), 13);
     EXPECT_EQ(run.error, "");
+    e2e::save_output_screenshot("advanced_12_paths", "$ build/bin/advanced_12_paths\n" + run.output);
 }
 
 TEST(Paths, PrintsItsThirteenLinesFromElsewhere) {
