@@ -18,7 +18,8 @@ extern "C" {
 #endif
 
 /* Opens the program's window, `width` x `height` pixels, titled `title` (UTF-8, shown as is).
- * `short_title` is the name given to the window when it is iconified.
+ * `short_title`, a shorter name for the window, is accepted but not shown: the systems the
+ * library runs on show `title` everywhere.
  * The drawing area starts black. Everything is drawn into an off-screen image, shown by
  * ZARN_actualise_window().
  * Without a display, writes one line on standard error and ends the program with status 1.
