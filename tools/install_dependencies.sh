@@ -11,7 +11,7 @@ packages=(
 )
 if [ "${1:-}" = "--tests" ]; then
     packages+=(
-        libgtest-dev libsdl1.2-compat-dev
+        libgtest-dev libsdl1.2-compat-dev x11-common
         xvfb libx11-dev libxtst-dev zlib1g-dev x11-xkb-utils openbox
     )
 fi
