@@ -18,9 +18,12 @@ int main(int argc, char* argv[])
     (void)argc;
     (void)argv;
 
+    int width = 640;
+    int height = 480;
+
     // initialisation
     ZARN_init_audio();
-    ZARN_create_window("advanced - 9 animation", "animation", 640, 480);
+    ZARN_create_window("advanced - 9 animation", "animation", width, height);
 
     // Le livre décrit les séquences ; ses images sont cherchées dans ./data/images et ses sons
     // dans ./data/musics. Le livre possède les séquences : on ne les libère pas nous-mêmes.
@@ -57,7 +60,7 @@ int main(int argc, char* argv[])
         ZARN_update_animation(run_animation);
         ZARN_update_animation(walk_animation);
 
-        ZARN_draw_filled_rectangle(0, 0, 640, 480, ZARN_rgba(255, 255, 0, 255));
+        ZARN_draw_filled_rectangle(0, 0, width, height, ZARN_rgba(255, 255, 0, 255));
         ZARN_draw_text(20, 150, "Laissez la touche m appuyee pour entendre le son des animations.", ZARN_rgba(0, 0, 0, 255));
         // la marche est dessinée en dernier, par-dessus la course là où elles se touchent
         ZARN_draw_animation(run_animation, 0, x_run, y);

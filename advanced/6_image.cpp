@@ -1,5 +1,5 @@
-// Exemple : charger une image PNG, la réduire pour qu'elle tienne dans un carré de
-// 300 x 300 pixels sans la déformer, l'afficher deux secondes en haut à gauche.
+// Exemple : charger une image PNG, l'ajuster pour qu'elle tienne dans un carré de 300 x 300
+// pixels sans la déformer, l'afficher deux secondes en haut à gauche.
 // Fonctions présentées : ZARN_load_image, ZARN_resize_image_with_proportions,
 // ZARN_draw_image, ZARN_free_image.
 #include <ZARN/ZARN_image.h>
@@ -16,7 +16,7 @@ int main(int argc, char* argv[])
     ZARN_Image* image = ZARN_load_image("./data/images/daxi_zarn.png");
 
     // L'image est agrandie ou réduite à la plus grande taille qui tient dans 300 x 300 :
-    // le rapport largeur / hauteur est gardé, donc un seul côté vaut 300.
+    // le rapport largeur / hauteur est gardé, donc le plus grand côté vaut 300.
     ZARN_resize_image_with_proportions(image, 300, 300);
 
     // dessin : le coin haut gauche de l'image au coin haut gauche de la fenêtre ;
