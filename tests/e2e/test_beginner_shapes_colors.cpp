@@ -7,8 +7,6 @@
 // off-screen driver, from the calls that the example is meant to make.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "internal.h"
+#include "reference.h"
 #include "rig.h"
 
 namespace {
@@ -24,47 +23,8 @@ namespace {
 using e2e::Image;
 using e2e::Rect;
 using e2e::Rgb;
-
-// ------------------------------------------------------------------ expected pixels
-
-// A window of the library in this process, on SDL's off-screen driver, to draw into.
-class Reference {
-public:
-    Reference() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ZARN_create_window("reference", "reference", 640, 480);
-    }
-    ~Reference() { ZARN_free_window(); }
-    Reference(const Reference&) = delete;
-    Reference& operator=(const Reference&) = delete;
-
-    void clear() { ZARN_draw_filled_rectangle(0, 0, 640, 480, ZARN_rgba(0, 0, 0, 255)); }
-    Image image() const {
-        const zarn::Library& lib = zarn::library();
-        Image out;
-        out.width = lib.width;
-        out.height = lib.height;
-        for (uint32_t p : lib.pixels) out.pixels.emplace_back(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p));
-        return out;
-    }
-};
-
-// Number of pixels that differ; `where` names the first few, for failure messages.
-long differences(const Image& got, const Image& want, std::string* where = nullptr) {
-    std::ostringstream out;
-    long count = 0;
-    if (got.width != want.width || got.height != want.height) {
-        out << " size " << got.width << "x" << got.height;
-        count = long(want.pixels.size()) + 1;
-    } else {
-        for (int y = 0; y < want.height; ++y)
-            for (int x = 0; x < want.width; ++x)
-                if (got.at(x, y) != want.at(x, y) && ++count <= 4)
-                    out << " (" << x << ", " << y << ") is " << got.at(x, y) << ", not " << want.at(x, y) << ";";
-    }
-    if (where) *where = out.str();
-    return count;
-}
+using e2e::Reference;
+using e2e::differences;
 
 // Input that a user might give during a timed display.
 void fidget(e2e::Window& window) {
@@ -81,7 +41,7 @@ const Rgb kGreenRing(0, 255, 0);
 const Rgb kBlueFill(0, 0, 255);
 
 Image shapes_screen() {
-    Reference reference;
+    Reference reference(640, 480);
     reference.clear();
     int coordonnee_x[4] = {10, 50, 90, 130}, coordonnee_y[4] = {150, 190, 150, 190};
     int coordonnee1_x[4] = {200, 240, 320, 280}, coordonnee1_y[4] = {150, 190, 190, 150};
@@ -162,7 +122,7 @@ const char* const kInstruction =
     "Cliquez sur la fenêtre à l'aide de la souris pour faire apparaître un cercle";
 
 Image mouse_screen(bool with_circle, int x, int y) {
-    Reference reference;
+    Reference reference(640, 480);
     reference.clear();
     ZARN_draw_text(10, 10, kInstruction, ZARN_rgba(0, 255, 0, 255));
     if (with_circle) ZARN_draw_circle(x, y, 30, ZARN_rgba(255, 0, 0, 255));
@@ -231,7 +191,7 @@ std::vector<Named> catalogue() {
 
 // The grid of the 752 cells, with the box of `name` over it when it is not empty.
 Image grid_screen(const std::vector<Named>& table, const std::string& name) {
-    Reference reference;
+    Reference reference(640, 480);
     reference.clear();
     for (int i = 0; i < 752; ++i)
         ZARN_draw_filled_rectangle(23 * (i % 27), 17 * (i / 27), 23, 17, table[size_t(i)].color);

@@ -11,13 +11,12 @@
 #include <chrono>
 #include <cstdint>
 #include <iostream>
-#include <cstdlib>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "internal.h"
+#include "reference.h"
 #include "rig.h"
 
 namespace {
@@ -25,53 +24,8 @@ namespace {
 using e2e::Image;
 using e2e::Rect;
 using e2e::Rgb;
-
-// ------------------------------------------------------------------ expected pixels
-
-// A window of the library in this process, on SDL's off-screen driver, to draw into.
-class Reference {
-public:
-    Reference(int width, int height) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ZARN_create_window("reference", "reference", width, height);
-    }
-    ~Reference() { ZARN_free_window(); }
-    Reference(const Reference&) = delete;
-    Reference& operator=(const Reference&) = delete;
-
-    // Starts a new drawing: the whole area black.
-    void clear() {
-        ZARN_draw_filled_rectangle(0, 0, ZARN_get_window_width(), ZARN_get_window_height(), ZARN_rgba(0, 0, 0, 255));
-    }
-    // What has been drawn since.
-    Image image() const {
-        const zarn::Library& lib = zarn::library();
-        Image out;
-        out.width = lib.width;
-        out.height = lib.height;
-        for (uint32_t p : lib.pixels) out.pixels.emplace_back(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p));
-        return out;
-    }
-};
-
-// Number of pixels that differ; `where` names the first few, for failure messages.
-long differences(const Image& got, const Image& want, std::string* where = nullptr) {
-    std::ostringstream out;
-    long count = 0;
-    if (got.width != want.width || got.height != want.height) {
-        out << " size " << got.width << "x" << got.height << " instead of " << want.width << "x"
-            << want.height;
-        count = long(want.pixels.size()) + 1;
-    } else {
-        for (int y = 0; y < want.height; ++y)
-            for (int x = 0; x < want.width; ++x)
-                if (got.at(x, y) != want.at(x, y) && ++count <= 4)
-                    out << " (" << x << ", " << y << ") is " << got.at(x, y) << ", not "
-                        << want.at(x, y) << ";";
-    }
-    if (where) *where = out.str();
-    return count;
-}
+using e2e::Reference;
+using e2e::differences;
 
 // ------------------------------------------------------------------ exit function
 

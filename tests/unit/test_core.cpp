@@ -5,9 +5,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 
 #include "internal.h"
+#include "sdl_events.h"
 
 namespace {
 
@@ -267,40 +267,9 @@ TEST_F(Core, LibraryInformationBoxFitsTheWindow) {
 
 // ---------------------------------------------------------------- events
 
-void push_key(SDL_Keycode key, SDL_Scancode scancode, bool down, bool repeat = false, const char* text = nullptr) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = scancode;
-    e.key.windowID = SDL_GetWindowID(zarn::library().window);
-    SDL_PushEvent(&e);
-    if (text) {
-        SDL_Event t{};
-        t.type = SDL_TEXTINPUT;
-        std::strncpy(t.text.text, text, sizeof t.text.text - 1);
-        SDL_PushEvent(&t);
-    }
-}
-
-void push_motion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
-}
-
-void push_button(int x, int y, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
+using sdl_events::push_button;
+using sdl_events::push_key;
+using sdl_events::push_motion;
 
 void drain() {
     while (ZARN_get_event(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) != ZARN_NONE) {

@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "internal.h"
+#include "sdl_events.h"
 
 namespace {
 
@@ -23,23 +23,10 @@ constexpr int kWidth = 640, kHeight = 480;
 constexpr int kPad = zarn::kBoxBorder + zarn::kBoxMargin;  // from the outline to the text
 
 // ------------------------------------------------------------------ feeding SDL events
-void push_key_event(SDL_Keycode sym, SDL_Scancode scancode, bool down, bool repeat = false) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat ? 1 : 0;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = scancode;
-    e.key.windowID = SDL_GetWindowID(zarn::library().window);
-    SDL_PushEvent(&e);
-}
-
-void push_text(const char* text) {
-    SDL_Event t{};
-    t.type = SDL_TEXTINPUT;
-    std::strncpy(t.text.text, text, sizeof t.text.text - 1);
-    SDL_PushEvent(&t);
-}
+using sdl_events::push_button;
+using sdl_events::push_key_event;
+using sdl_events::push_motion;
+using sdl_events::push_text;
 
 // A key that types `text`, pressed then released, as a layout sends it.
 void type_key(SDL_Keycode sym, SDL_Scancode scancode, const char* text) {
@@ -74,26 +61,9 @@ void backspace() { press_special(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE); }
 void enter() { press_special(SDLK_RETURN, SDL_SCANCODE_RETURN); }
 void escape() { press_special(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }
 
-void push_button(int x, int y, bool down, uint8_t button = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = button;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
 void click(int x, int y) {
     push_button(x, y, true);
     push_button(x, y, false);
-}
-
-void push_motion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
 }
 
 // ------------------------------------------------------------------ reading events back
