@@ -8,6 +8,7 @@ cd "$root"
 tools/install_dependencies.sh --tests
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_BUILD_TESTS=ON >/dev/null
 cmake --build build -j"$(nproc)"
-# The end-to-end tests mostly wait on the programs' own delays: run more of them than cores.
-jobs=$(( $(nproc) > 8 ? $(nproc) : 8 ))
+# The end-to-end tests mostly wait on the programs' own delays, so a few more of them than
+# cores can run at once; not many more, since some examples poll without pause.
+jobs=$(( $(nproc) > 4 ? $(nproc) : 4 ))
 ctest --test-dir build -j"$jobs" --output-on-failure --timeout 300

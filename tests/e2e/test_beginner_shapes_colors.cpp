@@ -151,7 +151,7 @@ TEST_P(Mouse, DrawsTheCircleWhereTheUserClicksThenEndsOneSecondLater) {
     const e2e::Clock::time_point clicked = e2e::Clock::now();
     const Image image = window.wait_until(
         [&](const Image& now) { return differences(now, circled) == 0; }, "the circle around the click", 3);
-    window.save_screenshot(std::string("beginner_5_mouse_") + click.what);
+    if (std::string(click.what) == "on_the_text") window.save_screenshot("beginner_5_mouse");
     EXPECT_EQ(image.at(click.x + 30 < 640 ? click.x + 30 : click.x - 30, click.y), e2e::kRed);
     window.click(100, 300);  // ignored during the last second
     const e2e::Exit end = program.wait_exit(5);
@@ -210,7 +210,6 @@ TEST(ColorCatalogue, ClickedCellsPrintTheirNamesAndOtherClicksNothing) {
     e2e::Window window = display.find_window("beginner - 9 - colors", program);
     std::string where;
     EXPECT_EQ(differences(window.capture(), grid, &where), 0) << "the grid:" << where;
-    window.save_screenshot("beginner_9_colors");
     // the grid ends at x = 620 and y = 475
     EXPECT_EQ(grid.count_where(e2e::not_black, Rect{621, 0, 19, 480}), 0);
     EXPECT_EQ(grid.count_where(e2e::not_black, Rect{0, 476, 640, 4}), 0);
@@ -233,7 +232,7 @@ TEST(ColorCatalogue, ClickedCellsPrintTheirNamesAndOtherClicksNothing) {
         const Image boxed = grid_screen(table, name);
         window.click(c.x, c.y);
         window.wait_until([&](const Image& now) { return differences(now, boxed) == 0; }, "the box of " + name, 3);
-        if (c.cell == 751) window.save_screenshot("beginner_9_colors_box");
+        if (c.cell == 751) window.save_screenshot("beginner_9_colors");
         printed += "Couleur : " + name + " \n";
         window.click(300, 300);
         window.wait_until([&](const Image& now) { return differences(now, grid) == 0; }, "the grid without box", 3);

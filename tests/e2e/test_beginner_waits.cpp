@@ -79,7 +79,7 @@ TEST_P(BeginnerKeyboard, AnswersForTheKeyAndEndsTwoSecondsAfterIt) {
     expect_shows(window,
                  keyboard_screen(reference, c.right ? "Bien !" : "Vous n'avez pas appuyé sur la touche k"),
                  std::string("the answer to ") + c.name);
-    window.save_screenshot(std::string("beginner_6_keyboard_") + c.name);
+    if (std::string(c.name) == "k") window.save_screenshot("beginner_6_keyboard");
     const e2e::Exit end = program.wait_exit(6);
     const double after = e2e::seconds_since(pressed);
     EXPECT_GE(after, 2.0);
@@ -191,7 +191,7 @@ TEST(BeginnerWaits, WithoutInputTheDelaysPassAndScreenThreeWaits) {
     EXPECT_LE(waits.program().elapsed(), 6.5) << "screen 1 passed late";
     const e2e::Clock::time_point third = waits.wait_screen(3, 7);
     EXPECT_NEAR(between(second, third), 5.0, 0.25) << "screen 2's delay";
-    waits.window().save_screenshot("beginner_8_mouse_keyboard_timer_3");
+    waits.window().save_screenshot("beginner_8_mouse_keyboard_timer");
     waits.expect_stays(3, 6.0, "screen 3 without input");
     waits.window().key("space");
     const e2e::Clock::time_point fourth = waits.wait_screen(4, 1);

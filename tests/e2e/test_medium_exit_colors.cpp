@@ -88,7 +88,6 @@ TEST(MediumExit, CountsSecondsUntilClosedThenSaysGoodbyeForTwoSeconds) {
         e2e::sleep_seconds(0.05);
     }
     ASSERT_GE(last, 1) << "the counter never passed 1";
-    window.save_screenshot("medium_5_exit");
 
     // Keys and clicks do nothing.
     window.type_text("q");
@@ -115,7 +114,7 @@ TEST(MediumExit, CountsSecondsUntilClosedThenSaysGoodbyeForTwoSeconds) {
         },
         "the farewell over the waiting screen", 1.5);
     EXPECT_LT(e2e::seconds_since(closed), 0.5) << "the farewell came late";
-    window.save_screenshot("medium_5_exit_farewell");
+    window.save_screenshot("medium_5_exit");
     EXPECT_GE(shown, last);
     e2e::sleep_seconds(0.5);
     window.close_window();

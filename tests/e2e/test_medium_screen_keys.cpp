@@ -108,7 +108,7 @@ TEST(MediumFullScreen, FourStagesShownAtTheirSizeAndModeOnTheScreen) {
             EXPECT_FALSE(window.has_state("_NET_WM_STATE_FULLSCREEN")) << what;
             expect_shows(window, want, what);
         }
-        window.save_screenshot("medium_8_full_screen_" + std::to_string(i + 1));
+        if (i == 0) window.save_screenshot("medium_8_full_screen");
         if (i == 0) {
             // clicks do not end a stage
             window.click(300, 200);

@@ -141,7 +141,6 @@ TEST(MediumTime, AtLocalMidnightTheDateRollsAndTheHoursLoseADigit) {
     EXPECT_LE(digit, 12);
     EXPECT_EQ(time_before.right() - time_after.right(), digit)
         << "before " << time_before << ", after " << time_after;
-    window.save_screenshot("medium_7_time_midnight");
 }
 
 }  // namespace
