@@ -107,6 +107,8 @@ void blend_mask(int x, int y, const uint8_t* mask, int w, int h, int pitch, ZARN
                 int cx, int cy, int cw, int ch);
 // Shows the off-screen image in the window.
 void present();
+// Destroys the window and drops its image and pending inputs (SDL's video stays started).
+void close_window();
 // Shows the frame shown last once more (when the window is uncovered).
 void show_again();
 // Converts a position in the window's pixels (as SDL_GetMouseState gives it) to drawing-area

@@ -37,12 +37,7 @@ void shut_down_and_exit(int status) {
     Library& lib = library();
     if (lib.close_audio) lib.close_audio();
     close_text();
-    if (lib.texture) SDL_DestroyTexture(lib.texture);
-    if (lib.renderer) SDL_DestroyRenderer(lib.renderer);
-    if (lib.window) SDL_DestroyWindow(lib.window);
-    lib.texture = nullptr;
-    lib.renderer = nullptr;
-    lib.window = nullptr;
+    close_window();
     SDL_Quit();
     std::exit(status);
 }

@@ -34,6 +34,15 @@ bool make_texture() {
     return true;
 }
 
+[[noreturn]] void fail_to_open(const char* why) {
+    report("impossible d'ouvrir la fenêtre : %s", why && *why ? why : "raison inconnue");
+    close_window();
+    SDL_Quit();
+    std::exit(1);
+}
+
+}  // namespace
+
 void close_window() {
     Library& lib = library();
     if (lib.texture) SDL_DestroyTexture(lib.texture);
@@ -48,15 +57,6 @@ void close_window() {
     lib.full_screen = false;
     lib.queue.clear();
 }
-
-[[noreturn]] void fail_to_open(const char* why) {
-    report("impossible d'ouvrir la fenêtre : %s", why && *why ? why : "raison inconnue");
-    close_window();
-    SDL_Quit();
-    std::exit(1);
-}
-
-}  // namespace
 
 // Shows the last frame put in the texture again (after the window was uncovered).
 void show_again() {
