@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -119,23 +118,6 @@ constexpr long kMaxDuration = 1000000;
 struct BookError {
     std::string message;
 };
-
-// Reads the book's file whole; false with the reason when it cannot.
-bool read_file(const char* path, std::string& content, std::string& reason) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    std::ostringstream all;
-    all << in.rdbuf();
-    content = all.str();
-    if (content.size() > kMaxBookBytes) {
-        reason = "fichier trop grand pour un livre d'animations";
-        return false;
-    }
-    return true;
-}
 
 class BookReader {
 public:
@@ -389,11 +371,13 @@ ZARN_Animation_book* load_book(const char* file, const char* image_directory,
         report_file(what, file, "aucun chemin donné");
         return nullptr;
     }
-    std::string text, reason;
-    if (!read_file(file, text, reason)) {
+    std::vector<char> bytes;
+    std::string reason;
+    if (!read_whole_file(file, kMaxBookBytes, bytes, reason)) {
         report_file(what, file, reason.c_str());
         return nullptr;
     }
+    const std::string text(bytes.begin(), bytes.end());
     pugi::xml_document document;
     pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     if (!parsed) {

@@ -3,6 +3,10 @@
 // No state of its own: whether the output is open is asked of the mixer each time.
 #include <SDL2/SDL_mixer.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 
 #include "internal.h"
@@ -56,6 +60,9 @@ int open_output() {
     if (audio_open()) return 0;
     // The library's own close handling ends the program; SDL must not catch SIGINT for it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The sound systems tried on the way write their own complaints (ALSA without a sound
+    // card): the result alone tells the caller.
+    HeldStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 1;
     Mix_Init(MIX_INIT_OGG);  // Ogg is also decoded without it; a failure here is not fatal
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSamples) != 0) {
@@ -68,6 +75,15 @@ int open_output() {
     Mix_VolumeMusic(MIX_MAX_VOLUME);
     library().close_audio = close_output;
     return 0;
+}
+
+// Why `path` cannot be read as a sound file, or null when it can be opened.
+const char* unreadable_file(const char* path) {
+    struct stat info {};
+    if (stat(path, &info) != 0) return file_error_text(errno);
+    if (S_ISDIR(info.st_mode)) return file_error_text(EISDIR);
+    if (access(path, R_OK) != 0) return file_error_text(errno);
+    return nullptr;
 }
 
 const char* not_open_reason() { return "la sortie audio n'est pas ouverte (ZARN_init_audio)"; }
@@ -95,6 +111,10 @@ ZARN_Sound* ZARN_load_sound(const char* path) {
         }
         if (!audio_open()) {
             report_file("le son", path, not_open_reason());
+            return nullptr;
+        }
+        if (const char* unreadable = unreadable_file(path)) {
+            report_file("le son", path, unreadable);
             return nullptr;
         }
         Mix_Chunk* chunk = Mix_LoadWAV(path);
@@ -141,6 +161,10 @@ ZARN_Music* ZARN_load_music(const char* path) {
         }
         if (!audio_open()) {
             report_file("la musique", path, not_open_reason());
+            return nullptr;
+        }
+        if (const char* unreadable = unreadable_file(path)) {
+            report_file("la musique", path, unreadable);
             return nullptr;
         }
         Mix_Music* music = Mix_LoadMUS(path);

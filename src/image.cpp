@@ -34,41 +34,6 @@ bool size_allowed(int64_t width, int64_t height) {
            width * height <= kMaxPixels;
 }
 
-// Holds back what the decoders write on standard error while it lives (libpng writes its
-// own line for a damaged file, before SDL2_image reports the failure): a failed load then
-// gives one line only, ours, which tells what the decoder said.
-class HeldStderr {
-public:
-    HeldStderr() {
-        std::fflush(stderr);
-        held_ = std::tmpfile();
-        saved_ = held_ ? dup(STDERR_FILENO) : -1;
-        if (saved_ >= 0) dup2(fileno(held_), STDERR_FILENO);
-    }
-    ~HeldStderr() {
-        restore();
-        if (held_) std::fclose(held_);
-    }
-    // Puts standard error back and returns the first line written meanwhile.
-    std::string restore() {
-        if (saved_ < 0) return {};
-        std::fflush(stderr);
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-        saved_ = -1;
-        char line[256] = "";
-        std::rewind(held_);
-        if (!std::fgets(line, sizeof line, held_)) return {};
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        return text;
-    }
-
-private:
-    std::FILE* held_ = nullptr;
-    int saved_ = -1;
-};
-
 ZARN_Image* load_image(const char* path) {
     if (!path) {
         report_file("l'image", nullptr, "aucun chemin donné");

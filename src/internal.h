@@ -6,6 +6,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <random>
@@ -180,6 +181,30 @@ void draw_box(TTF_Font* font, const BoxLayout& box, ZARN_Color border, ZARN_Colo
 void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same for a file that cannot be read: names the file and the working directory.
 void report_file(const char* what, const char* file, const char* reason);
+
+// French reason for a file that cannot be opened or read, from its errno.
+const char* file_error_text(int error);
+// Reads the whole regular file at `path` into `bytes`, at most `limit` bytes; on failure
+// writes the reason into `reason` and returns false. Devices, pipes and directories are
+// refused before reading, so that nothing blocks or reads without end.
+bool read_whole_file(const char* path, size_t limit, std::vector<char>& bytes, std::string& reason);
+
+// Holds back what the libraries below write on standard error while it lives (libpng writes
+// its own line for a damaged file, ALSA several for a missing sound card): a failure then
+// gives one line only, ours, which can tell what they said.
+class HeldStderr {
+public:
+    HeldStderr();
+    ~HeldStderr();
+    HeldStderr(const HeldStderr&) = delete;
+    HeldStderr& operator=(const HeldStderr&) = delete;
+    // Puts standard error back and returns the first line written meanwhile.
+    std::string restore();
+
+private:
+    std::FILE* held_ = nullptr;
+    int saved_ = -1;
+};
 
 // Runs `body`, turning any C++ exception into a message, so that none leaves the library.
 template <class R, class F>

@@ -36,10 +36,11 @@ struct PromptRegistry {
     std::vector<ZARN_Prompt*> boxes;  // the event boxes not yet freed, in creation order
     ZARN_Prompt* keyboard = nullptr;  // the event box that has the keyboard, if any
     ZARN_Prompt* blocking = nullptr;  // the box of the ZARN_wait_prompt running now, if any
-    // Keys and buttons whose press an event box took: their release is taken too, so that the
-    // program never sees a release without its press.
+    // Keys and buttons whose press a box took: their release is taken too, so that the
+    // program never sees a release without its press. They belong to one window.
     std::vector<int> held_keys;
     uint32_t held_buttons = 0;
+    uintptr_t held_window = 0;
     uintptr_t last_token = 0;  // the last window token given
 };
 
@@ -233,7 +234,13 @@ bool filter_for_blocking(ZARN_Prompt& box, InputEvent& event) {
     if (event.kind == ZARN_KEY && event.state == ZARN_PRESSED) {
         // a held Return does not validate again (nor validate a line it did not start)
         if (is_validation(event)) {
-            if (!event.repeat) box.validated = true;
+            if (!event.repeat) {
+                box.validated = true;
+                // its release comes after the wait: it is the box's too
+                PromptRegistry& r = registry();
+                r.held_keys.push_back(event.key);
+                r.held_window = box.window;
+            }
         } else if (event.key != ZARN_KEYBOARD_ESCAPE) {
             edit(box, event);
         }
@@ -245,6 +252,11 @@ bool filter_for_event_boxes(InputEvent& event) {
     PromptRegistry& r = registry();
     const uintptr_t window = current_window();
     if (r.keyboard && r.keyboard->window != window) r.keyboard = nullptr;
+    if (r.held_window != window) {  // what was held in another window is no longer
+        r.held_keys.clear();
+        r.held_buttons = 0;
+        r.held_window = window;
+    }
     ZARN_Prompt* focus = r.keyboard;
 
     if (event.kind == ZARN_MOUSE_MOTION) return focus != nullptr;
@@ -311,7 +323,7 @@ bool prompt_filter(InputEvent& event) {
 void update_filter() {
     PromptRegistry& r = registry();
     Library& lib = library();
-    if (r.boxes.empty() && !r.blocking) {
+    if (r.boxes.empty() && !r.blocking && r.held_keys.empty() && !r.held_buttons) {
         lib.input_filter = nullptr;
         r.keyboard = nullptr;
         r.held_keys.clear();

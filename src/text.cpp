@@ -200,43 +200,56 @@ void draw_text_clipped(TTF_Font* font, int x, int y, const std::string& line, ZA
                cx, cy, cw, ch);
 }
 
+namespace {
+
+// Positions far outside any window stay far outside once clamped to this range, which keeps
+// every later sum of a position and a size inside an int.
+constexpr int64_t kFar = int64_t(1) << 30;
+int clamp_far(int64_t value) { return int(std::clamp(value, -kFar, kFar)); }
+
+}  // namespace
+
 BoxLayout layout_box(TTF_Font* font, int x, int y, int width, int height, const char* text,
                      int line_spacing, int justification, int horizontal, int vertical) {
-    BoxLayout box;
-    box.x = x;
-    box.y = y;
     const std::vector<std::string> lines = split_lines(sanitize_utf8(text));
     std::vector<int> widths(lines.size());
-    int font_height = 0, block_width = 0;
+    int block_width = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
-        measure_text(font, lines[i], &widths[i], &font_height);
+        measure_text(font, lines[i], &widths[i], nullptr);
         block_width = std::max(block_width, widths[i]);
     }
-    font_height = line_height(font);
-    const int count = int(lines.size());
-    const int pitch = font_height + line_spacing;
-    const int block_height = std::max(0, count * font_height + (count - 1) * line_spacing);
-    const int pad = kBoxBorder + kBoxMargin;
+    // 64-bit arithmetic: any int arguments are safe
+    const int64_t font_height = line_height(font);
+    const int64_t count = int64_t(lines.size());
+    const int64_t pitch = font_height + line_spacing;
+    const int64_t block_height = std::max<int64_t>(0, count * font_height + (count - 1) * line_spacing);
+    const int64_t pad = kBoxBorder + kBoxMargin;
 
-    int block_x = x + pad, block_y = y + pad;
+    int64_t right, bottom;  // just past the box
+    int64_t block_x = int64_t(x) + pad, block_y = int64_t(y) + pad;
     if (width < 0 || height < 0) {
-        box.width = block_width + 2 * pad;
-        box.height = block_height + 2 * pad;
+        right = int64_t(x) + block_width + 2 * pad;
+        bottom = int64_t(y) + block_height + 2 * pad;
     } else {
-        box.width = width;
-        box.height = height;
-        const int free_x = width - 2 * pad - block_width;
-        const int free_y = height - 2 * pad - block_height;
+        right = int64_t(x) + width;
+        bottom = int64_t(y) + height;
+        const int64_t free_x = int64_t(width) - 2 * pad - block_width;
+        const int64_t free_y = int64_t(height) - 2 * pad - block_height;
         if (horizontal == ZARN_HORIZONTAL_CENTER) block_x += free_x / 2;
         else if (horizontal == ZARN_HORIZONTAL_RIGHT) block_x += free_x;
         if (vertical == ZARN_VERTICAL_CENTER) block_y += free_y / 2;
         else if (vertical == ZARN_VERTICAL_BOTTOM) block_y += free_y;
     }
-    for (int i = 0; i < count; ++i) {
-        int line_x = block_x;
+    BoxLayout box;
+    box.x = clamp_far(x);
+    box.y = clamp_far(y);
+    box.width = clamp_far(right) - box.x;
+    box.height = clamp_far(bottom) - box.y;
+    for (int64_t i = 0; i < count; ++i) {
+        int64_t line_x = block_x;
         if (justification == ZARN_TEXT_CENTER) line_x += (block_width - widths[i]) / 2;
         else if (justification == ZARN_TEXT_RIGHT) line_x += block_width - widths[i];
-        box.lines.push_back({lines[i], line_x, block_y + i * pitch});
+        box.lines.push_back({lines[i], clamp_far(line_x), clamp_far(block_y + i * pitch)});
     }
     return box;
 }

@@ -57,13 +57,15 @@ bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out) {
         std::this_thread::sleep_until(deadline);
         return false;
     }
-    // Lines validated in input boxes meanwhile are no input of a wait: they stay for
-    // ZARN_get_event, in their order, ahead of what comes after the wait.
+    // Lines validated in input boxes meanwhile are no input of a wait: they go back to the
+    // front of the queue after each pass, in their order, so that they stay for
+    // ZARN_get_event, and so that freeing their box or the window drops them as usual.
     std::vector<InputEvent> lines;
-    auto keep_lines = [&] {
+    auto put_lines_back = [&] {
         std::deque<InputEvent>& queue = library().queue;
         queue.insert(queue.begin(), std::make_move_iterator(lines.begin()),
                      std::make_move_iterator(lines.end()));
+        lines.clear();
     };
     for (;;) {
         pump_events();
@@ -77,21 +79,24 @@ bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out) {
             if ((event.kind == ZARN_KEY && (causes & WAIT_KEY)) ||
                 (event.kind == ZARN_MOUSE_BUTTON && (causes & WAIT_BUTTON))) {
                 out = std::move(event);
-                keep_lines();
+                put_lines_back();
                 return true;
             }
+        }
+        put_lines_back();
+        if (!has_window()) {
+            // freed by an exit function: a delay still lasts its time
+            if (timeout_ms >= 0) std::this_thread::sleep_until(deadline);
+            return false;
         }
         int64_t remaining = -1;
         if (timeout_ms >= 0) {
             const Clock::time_point now = Clock::now();
-            if (now >= deadline) break;
+            if (now >= deadline) return false;
             remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
         }
-        if (!has_window()) break;  // freed by an exit function
         sleep_for_input(remaining);
     }
-    keep_lines();
-    return false;
 }
 
 }  // namespace zarn

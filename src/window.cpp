@@ -56,6 +56,8 @@ void close_window() {
     lib.width = lib.height = 0;
     lib.full_screen = false;
     lib.queue.clear();
+    // the copy kept by ZARN_save_screen belongs to this window
+    saved_screen() = SavedScreen();
 }
 
 // Shows the last frame put in the texture again (after the window was uncovered).
@@ -104,9 +106,10 @@ void create_window(const char* title, int width, int height) {
     if (!lib.window) fail_to_open(SDL_GetError());
     lib.renderer = SDL_CreateRenderer(lib.window, -1, 0);
     if (!lib.renderer) fail_to_open(SDL_GetError());
+    // the image first: if it cannot be had, no size may promise pixels that are not there
+    lib.pixels.assign(size_t(width) * size_t(height), 0xFF000000u);
     lib.width = width;
     lib.height = height;
-    lib.pixels.assign(size_t(width) * size_t(height), 0xFF000000u);
     if (!make_texture()) fail_to_open(SDL_GetError());
     SDL_StartTextInput();
     present();

@@ -1,9 +1,6 @@
 // XML documents: a file read into memory and parsed by pugixml, then values found by path
 // (XPath) and read as text, integer or real number. Each ZARN_Xml owns its parsed document;
 // the facility keeps no other state.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -55,68 +52,6 @@ static const char* parse_status_text(pugi::xml_parse_status status) {
     }
 }
 
-// French reason for a file that cannot be opened or read.
-static const char* open_error_text(int error) {
-    switch (error) {
-    case ENOENT: return "fichier introuvable";
-    case ENOTDIR: return "chemin invalide";
-    case EACCES:
-    case EPERM: return "accès refusé";
-    case EISDIR: return "c'est un répertoire";
-    case ENOMEM: return "mémoire insuffisante";
-    default: return "erreur de lecture";
-    }
-}
-
-// Reads the whole regular file at `path` into `bytes`; on failure writes the reason into
-// `reason` and returns false. Devices, pipes and directories are refused before reading, so
-// that nothing blocks or reads without end.
-static bool read_file(const char* path, std::vector<char>& bytes, std::string& reason) {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        reason = open_error_text(errno);
-        return false;
-    }
-    struct stat info {};
-    bool ok = false;
-    if (fstat(fd, &info) != 0) {
-        reason = open_error_text(errno);
-    } else if (S_ISDIR(info.st_mode)) {
-        reason = open_error_text(EISDIR);
-    } else if (!S_ISREG(info.st_mode)) {
-        reason = "ce n'est pas un fichier ordinaire";
-    } else if (uint64_t(info.st_size) > kMaxXmlFileBytes) {
-        reason = "fichier trop gros (plus de 16 Mio)";
-    } else {
-        // The size is only a hint: the file may grow or shrink while it is read.
-        bytes.resize(size_t(info.st_size) + 1);
-        size_t used = 0;
-        ok = true;
-        for (;;) {
-            if (used == bytes.size()) {
-                if (bytes.size() > kMaxXmlFileBytes) {
-                    reason = "fichier trop gros (plus de 16 Mio)";
-                    ok = false;
-                    break;
-                }
-                bytes.resize(std::min(bytes.size() * 2, kMaxXmlFileBytes + 1));
-            }
-            const ssize_t got = read(fd, bytes.data() + used, bytes.size() - used);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                reason = open_error_text(errno);
-                ok = false;
-                break;
-            }
-            if (got == 0) break;
-            used += size_t(got);
-        }
-        bytes.resize(used);
-    }
-    close(fd);
-    return ok;
-}
-
 // Where a parse error lies, for the message: the line for UTF-8 text (byte offsets are
 // those of the file), else the character position in the converted text.
 static std::string error_place(const std::vector<char>& bytes, const pugi::xml_parse_result& r) {
@@ -136,7 +71,7 @@ static ZARN_Xml* load_xml(const char* path) {
     }
     std::vector<char> bytes;
     std::string reason;
-    if (!read_file(path, bytes, reason)) {
+    if (!read_whole_file(path, kMaxXmlFileBytes, bytes, reason)) {
         report_file("le fichier XML", path, reason.c_str());
         return nullptr;
     }

@@ -22,7 +22,8 @@ extern "C" {
  * library runs on show `title` everywhere.
  * The drawing area starts black. Everything is drawn into an off-screen image, shown by
  * ZARN_actualise_window().
- * Without a display, writes one line on standard error and ends the program with status 1.
+ * Without a display, or with a width or height below 1, writes one line on standard error
+ * and ends the program with status 1.
  * Called while a window is open, it first closes that window (what was drawn in it and the
  * inputs not yet fetched are dropped, full screen is left) and opens the new one, black, of
  * the new title and size; a function registered with ZARN_execute_at_exit() stays registered. */

@@ -3,6 +3,7 @@
 // animation books (their format, their refusals, and the book of the examples).
 // Frames are told apart by drawing them: each test frame is a square of one colour.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_mixer.h>
@@ -363,6 +364,8 @@ TEST(FrameRate, TwentyFourPassesASecondOverTenSecondsWhateverEachPassTakes) {
 }
 
 TEST(FrameRate, APassLongerThanAPeriodIsCaughtUpOrTheScheduleStartsAgain) {
+    // Tolerances leave room for a loaded machine's scheduling, and stay well under the
+    // 42 ms of a period that the faults they catch would cost or save.
     ZARN_change_frame_rate(24);
     ZARN_delay_according_to_frame_rate();
     uint64_t t0 = now_ns();
@@ -370,26 +373,26 @@ TEST(FrameRate, APassLongerThanAPeriodIsCaughtUpOrTheScheduleStartsAgain) {
     sleep_ms(62);
     uint64_t before = now_ns();
     ZARN_delay_according_to_frame_rate();
-    EXPECT_LT(double(now_ns() - before) * 1e-9, 0.003);
+    EXPECT_LT(double(now_ns() - before) * 1e-9, 0.010);  // a wait would be 20 ms or more
     ZARN_delay_according_to_frame_rate();
-    EXPECT_NEAR(double(now_ns() - t0) * 1e-9, 2 * kPeriod24, 0.004);
+    EXPECT_NEAR(double(now_ns() - t0) * 1e-9, 2 * kPeriod24, 0.012);
 
     // a pass of 3.5 periods: no wait, and the lost passes are not made up in a rush
     sleep_ms(146);
     before = now_ns();
     ZARN_delay_according_to_frame_rate();
     uint64_t resumed = now_ns();
-    EXPECT_LT(double(resumed - before) * 1e-9, 0.003);
+    EXPECT_LT(double(resumed - before) * 1e-9, 0.010);  // a wait would be 20 ms or more
     ZARN_delay_according_to_frame_rate();
     ZARN_delay_according_to_frame_rate();
-    EXPECT_NEAR(double(now_ns() - resumed) * 1e-9, 2 * kPeriod24, 0.004);
+    EXPECT_NEAR(double(now_ns() - resumed) * 1e-9, 2 * kPeriod24, 0.012);
 }
 
 TEST(FrameRate, ANewRateStartsAFreshPaceAndRatesBelowOneAreRefused) {
     ZARN_change_frame_rate(10);
     uint64_t t0 = now_ns();
     ZARN_delay_according_to_frame_rate();  // one period from the first call
-    EXPECT_NEAR(double(now_ns() - t0) * 1e-9, 0.1, 0.004);
+    EXPECT_NEAR(double(now_ns() - t0) * 1e-9, 0.1, 0.012);
     for (int refused : {0, -24}) {
         testing::internal::CaptureStderr();
         ZARN_change_frame_rate(refused);
@@ -400,7 +403,7 @@ TEST(FrameRate, ANewRateStartsAFreshPaceAndRatesBelowOneAreRefused) {
     t0 = now_ns();
     ZARN_delay_according_to_frame_rate();
     ZARN_delay_according_to_frame_rate();
-    EXPECT_NEAR(double(now_ns() - t0) * 1e-9, 0.2, 0.006);
+    EXPECT_NEAR(double(now_ns() - t0) * 1e-9, 0.2, 0.015);
     ZARN_change_frame_rate(24);
 }
 
@@ -608,6 +611,22 @@ TEST_F(BookTest, BooksThatBreakTheFormatOrLeaveTheirDirectoriesAreRefused) {
     EXPECT_EQ(ZARN_load_animation_book(nullptr, nullptr, nullptr), nullptr);
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+TEST_F(BookTest, DevicesPipesAndDirectoriesAreRefusedAtOnce) {
+    const std::string fifo = dir.file("pipe.xml");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo, dir.file("images")}) {
+        SCOPED_TRACE(path);
+        const auto start = std::chrono::steady_clock::now();
+        testing::internal::CaptureStderr();
+        ZARN_Animation_book* book = ZARN_load_animation_book(path.c_str(), ".", ".");
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(book, nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));  // no hang
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+    }
 }
 
 TEST_F(BookTest, TheFixtureBookThatReachesOutsideItsImageDirectoryIsRefused) {

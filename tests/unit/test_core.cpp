@@ -253,6 +253,22 @@ TEST_F(Core, OverflowingTextStaysInsideAFixedBox) {
     EXPECT_EQ(all.y2, 129);
 }
 
+TEST_F(Core, BoxesFarOutsideTheWindowDrawNothingWhateverTheirSizes) {
+    const int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
+    const ZARN_Color red = ZARN_rgba(255, 0, 0, 255);
+    // positions and sizes whose sums leave the int range: nothing may wrap onto the window
+    ZARN_draw_text_box(big - 5, big - 5, big, big, "a\nb", big, red, red, red, ZARN_TEXT_LEFT,
+                       ZARN_HORIZONTAL_RIGHT, ZARN_VERTICAL_BOTTOM);
+    ZARN_draw_text_box(small, small, 100, 100, "a\nb", small, red, red, red, ZARN_TEXT_CENTER,
+                       ZARN_HORIZONTAL_CENTER, ZARN_VERTICAL_CENTER);
+    ZARN_draw_adapted_text_box(big - 3, 10, "a\nb\nc", big, red, red, red, ZARN_TEXT_RIGHT);
+    ZARN_draw_adapted_text_box(10, big - 3, "a\nb\nc", big, red, red, red, ZARN_TEXT_RIGHT);
+    EXPECT_LT(any_ink(0, 0, 640, 480).x2, 0);
+    int w = 0, h = 0;
+    ZARN_get_size_of_adapted_text_box("a\nb\nc", big, &w, &h);
+    EXPECT_GT(h, 0);  // clamped, never wrapped below zero
+}
+
 TEST_F(Core, LibraryInformationBoxFitsTheWindow) {
     // 19 lines, the longest of the library-information example
     std::string text;
@@ -411,6 +427,20 @@ TEST_F(Core, ExitFunctionReplacesTheEndOfTheProgram) {
     ZARN_get_event(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(zarn::has_window());
+    ZARN_execute_at_exit(nullptr, nullptr);
+}
+
+TEST_F(Core, ADelayLastsItsTimeWhenTheExitFunctionFreesTheWindow) {
+    ZARN_execute_at_exit([](void*) { ZARN_free_window(); }, nullptr);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = SDL_GetWindowID(zarn::library().window);
+    SDL_PushEvent(&e);
+    const auto start = std::chrono::steady_clock::now();
+    ZARN_wait_seconds(1);
+    EXPECT_FALSE(zarn::has_window());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     ZARN_execute_at_exit(nullptr, nullptr);
 }
 

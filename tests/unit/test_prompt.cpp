@@ -4,6 +4,9 @@
 // in order, inputs withheld while a box has the keyboard, release of a box that has it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -214,12 +217,24 @@ TEST_F(Prompt, WaitLeavesTheInputsAfterReturnToTheProgram) {
     type_key(SDLK_z, SDL_SCANCODE_Z, "z");
     EXPECT_EQ(wait_line(), "a");
     const std::vector<Got> after = fetch_all();
-    // Return's own release, then z pressed and released
-    ASSERT_EQ(kinds(after), (std::vector<int>{ZARN_KEY, ZARN_KEY, ZARN_KEY}));
-    EXPECT_EQ(after[0].key, ZARN_KEYBOARD_RETURN);
-    EXPECT_EQ(after[0].state, ZARN_RELEASED);
+    // z pressed and released; Return's release went with its press, to the box
+    ASSERT_EQ(kinds(after), (std::vector<int>{ZARN_KEY, ZARN_KEY}));
+    EXPECT_EQ(after[0].key, ZARN_KEYBOARD_z);
+    EXPECT_EQ(after[0].state, ZARN_PRESSED);
     EXPECT_EQ(after[1].key, ZARN_KEYBOARD_z);
-    EXPECT_EQ(after[1].state, ZARN_PRESSED);
+    EXPECT_EQ(after[1].state, ZARN_RELEASED);
+}
+
+TEST_F(Prompt, ReturnReleasedLongAfterTheWaitStaysTheBoxs) {
+    type("a");
+    push_key_event(SDLK_RETURN, SDL_SCANCODE_RETURN, true);
+    EXPECT_EQ(wait_line(), "a");
+    push_key_event(SDLK_RETURN, SDL_SCANCODE_RETURN, false);  // released only now
+    push_key_event(SDLK_RETURN, SDL_SCANCODE_RETURN, true);   // a new press is the program's
+    const std::vector<Got> after = fetch_all();
+    ASSERT_EQ(kinds(after), std::vector<int>{ZARN_KEY});
+    EXPECT_EQ(after[0].key, ZARN_KEYBOARD_RETURN);
+    EXPECT_EQ(after[0].state, ZARN_PRESSED);
 }
 
 TEST_F(Prompt, WaitTakesHeldKeyRepeatsButNotARepeatedReturn) {
@@ -237,7 +252,7 @@ TEST_F(Prompt, WaitWithANullOutParameterStillWaitsForTheLine) {
     type("ab");
     enter();
     EXPECT_EQ(ZARN_wait_prompt(10, 10, 100, 30, kRed, kGreen, kBlack, nullptr, nullptr), 1);
-    EXPECT_EQ(fetch_all().size(), 1u);  // only Return's release is left
+    EXPECT_TRUE(fetch_all().empty());  // Return's release went with its press
 }
 
 TEST(PromptWithoutWindow, WaitGivesAnEmptyStringAndCreateGivesNull) {
@@ -349,6 +364,48 @@ TEST_F(PromptEvents, WhileABoxHasTheKeyboardNoKeyOrMouseEventIsDelivered) {
     const std::vector<Got> line = fetch_all();
     ASSERT_EQ(kinds(line), std::vector<int>{ZARN_PROMPT});
     EXPECT_EQ(line[0].text, "abbb");
+}
+
+TEST_F(PromptEvents, ALineValidatedDuringAKeyWaitStaysForTheEvents) {
+    click(20, 110);
+    type("un");
+    enter();
+    escape();  // gives the keyboard up: the next key is the wait's
+    type_key(SDLK_k, SDL_SCANCODE_K, "k");
+    int key = 0;
+    ZARN_wait_keyboard(&key, nullptr, nullptr);
+    EXPECT_EQ(key, ZARN_KEYBOARD_k);
+    const std::vector<Got> after = fetch_all();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after[0].kind, ZARN_PROMPT);
+    EXPECT_EQ(after[0].text, "un");
+    EXPECT_EQ(after[0].prompt, left);
+}
+
+TEST_F(PromptEvents, ALineOfABoxFreedDuringAWaitIsDropped) {
+    click(20, 110);
+    type("un");
+    enter();
+    escape();
+    // while the wait sleeps: a close request, whose exit function frees the box, then a key
+    ZARN_execute_at_exit([](void* box) { ZARN_free_prompt(*static_cast<ZARN_Prompt**>(box)); *static_cast<ZARN_Prompt**>(box) = nullptr; }, &left);
+    std::thread later([window = SDL_GetWindowID(zarn::library().window)] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        e.window.windowID = window;
+        SDL_PushEvent(&e);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        push_key_event(SDLK_k, SDL_SCANCODE_K, true);
+    });
+    int key = 0;
+    ZARN_wait_keyboard(&key, nullptr, nullptr);
+    later.join();
+    ZARN_execute_at_exit(nullptr, nullptr);
+    EXPECT_EQ(key, ZARN_KEYBOARD_k);
+    EXPECT_EQ(left, nullptr);
+    for (const Got& g : fetch_all()) EXPECT_NE(g.kind, ZARN_PROMPT) << "a line of the freed box";
 }
 
 TEST_F(PromptEvents, EachBoxKeepsItsOwnLine) {
