@@ -25,14 +25,14 @@ extern "C" {
 /* Draws one line of UTF-8 text, its top-left corner at (x, y), in the default font.
  * The text covers exactly the rectangle that ZARN_get_size_of_text() gives; it is never
  * wrapped ("\n" is not a line break here) and is clipped at the window's edges.
- * An empty text draws nothing; invalid UTF-8 is drawn as a replacement mark. */
+ * An empty or null text draws nothing; invalid UTF-8 is drawn as a replacement mark. */
 void ZARN_draw_text(int x, int y, const char* text, ZARN_Color color);
 
 /* Draws a box fitted to `text`, its top-left corner at (x, y): the background, a one-pixel
  * outline in `border_color`, and the lines of the text ("\n" splits them) in `text_color`,
  * aligned among themselves by `justification` (ZARN_TEXT_*). From one line to the next there
  * are the font's height plus `line_spacing` pixels. A margin of 4 pixels separates the text
- * from the outline. */
+ * from the outline. A null text is taken as an empty one. */
 void ZARN_draw_adapted_text_box(int x, int y, const char* text, int line_spacing,
                                 ZARN_Color border_color, ZARN_Color text_color,
                                 ZARN_Color background_color, int justification);
