@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "internal.h"
 
@@ -99,7 +100,21 @@ void create_window(const char* title, int width, int height) {
     // The software renderer shows the image as it is, on every display; SDL_RENDER_DRIVER
     // in the environment still chooses another one.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail_to_open(SDL_GetError());
+    // Wayland's client library writes its own complaint when it finds no compositor: the
+    // failure, if any, is our one line.
+    HeldStderr quiet;
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    quiet.restore();
+    if (started != 0) fail_to_open(SDL_GetError());
+    // With no display SDL falls back to drivers that show nothing; those serve only when
+    // asked for by name (SDL_VIDEODRIVER), as tests do.
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!requested || !*requested) && driver &&
+        (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "evdev"))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        fail_to_open("aucun écran n'est disponible (ni X11 ni Wayland : la variable DISPLAY est-elle définie ?)");
+    }
 
     lib.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);

@@ -3,6 +3,8 @@
 // inside the window and ends on Escape only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +55,16 @@ DisplaylessRun run_without_display(const std::string& name) {
     std::remove(error_file.c_str());
     rmdir(directory);
     return run;
+}
+
+// Without a display an example that opens a window says so in one line and ends with status 1.
+TEST(NoDisplay, AWindowThatCannotOpenIsOneLineAndStatusOne) {
+    const DisplaylessRun run = run_without_display("beginner_1_hello_world");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+    EXPECT_NE(run.error.find("impossible d'ouvrir la fenêtre"), std::string::npos) << run.error;
+    EXPECT_LT(run.seconds, 5.0);
 }
 
 TEST(BeginnerRandom, PrintsThreeLinesInTheirFormatsWithoutAnyDisplay) {
