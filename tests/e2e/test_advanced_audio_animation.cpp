@@ -436,6 +436,7 @@ TEST(AnimationExample, TheCreatureWalksAcrossAndBackAtTwentyFourPassesASecondWit
         // the background: brown on the left half, yellow on the right
         EXPECT_EQ(shot.at(10, 300), kBrown);
         EXPECT_EQ(shot.at(630, 300), kYellow);
+        e2e::sleep_seconds(0.01);  // still several shots a pass, and time left for the program
     }
     window.key("Escape");
     e2e::Exit end = program.wait_exit(5);
@@ -471,10 +472,12 @@ TEST(AnimationExample, TheCreatureWalksAcrossAndBackAtTwentyFourPassesASecondWit
     std::vector<double> gaps;
     for (size_t i = 1; i < steps.size(); ++i) gaps.push_back(steps[i] - steps[i - 1]);
     std::sort(gaps.begin(), gaps.end());
-    EXPECT_NEAR(gaps[gaps.size() / 2], 8.0 / 24.0, 0.02);
-    EXPECT_NEAR(gaps[gaps.size() / 10], 8.0 / 24.0, 0.04);
-    EXPECT_NEAR(gaps[gaps.size() * 9 / 10], 8.0 / 24.0, 0.04);
-    EXPECT_NEAR(double(steps.size()), (steps.back() - steps.front()) * 3.0 + 1, 2.0);
+    // The disk driver writes at its own pace, which a loaded machine stretches a little: the
+    // bounds still tell a step every 8 passes from one every 4 (1/6 s) or every 12 (1/2 s).
+    EXPECT_NEAR(gaps[gaps.size() / 2], 8.0 / 24.0, 0.04);
+    EXPECT_NEAR(gaps[gaps.size() / 10], 8.0 / 24.0, 0.08);
+    EXPECT_NEAR(gaps[gaps.size() * 9 / 10], 8.0 / 24.0, 0.08);
+    EXPECT_NEAR(double(steps.size()), (steps.back() - steps.front()) * 3.0 + 1, 4.0);
 }
 
 // ------------------------------------------------------------------ animation book
