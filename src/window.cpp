@@ -89,7 +89,10 @@ void window_to_drawing(int* x, int* y) {
 
 void create_window(const char* title, int width, int height) {
     Library& lib = library();
-    if (lib.window) close_window();
+    if (lib.window) {  // a second window replaces the first, as if it had been freed
+        close_window();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     if (width <= 0 || height <= 0) {
         report("taille de fenêtre invalide : %d x %d", width, height);
         std::exit(1);
