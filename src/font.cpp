@@ -1,6 +1,7 @@
 // TrueType fonts loaded from files, and texts drawn with them. A font owns only its SDL_ttf
-// face; once the library has stopped SDL_ttf on its way out, FreeType has released every face
-// with it, so a font freed or drawn with after that is left alone.
+// face. Once the library has stopped SDL_ttf on its way out of the program, a face can no
+// longer be closed safely, so a font freed or drawn with after that is left alone (what the
+// face still holds goes with the ending program).
 #include <new>
 
 #include "internal.h"
@@ -60,7 +61,7 @@ static void free_font(ZARN_Font* font) {
         forget_font(font->font);  // a later face may get the same address
         TTF_CloseFont(font->font);
     }
-    // Otherwise SDL_ttf was stopped and FreeType already released the face with it.
+    // Otherwise SDL_ttf was stopped: the program is ending, and the face goes with it.
     delete font;
 }
 

@@ -107,8 +107,13 @@ TEST(MediumExit, CountsSecondsUntilClosedThenSaysGoodbyeForTwoSeconds) {
     int shown = -1;
     window.wait_until(
         [&](const Image& now) {
-            for (size_t n = 0; n < leaving.size(); ++n)
-                if (differences(now, leaving[n]) == 0) shown = int(n);
+            // the likely counts first (from the last one seen on), so that a capture costs
+            // one or two comparisons, then the others
+            const int count = int(leaving.size());
+            for (int k = 0; k < count && shown < 0; ++k) {
+                const int n = (std::max(last, 0) + k) % count;
+                if (differences(now, leaving[size_t(n)]) == 0) shown = n;
+            }
             farewell = now;
             return shown >= 0;
         },
