@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "internal.h"
+#include "platform.h"
 
 struct ZARN_Animation_sequence {
     struct Frame {
@@ -78,28 +79,13 @@ bool valid_channel(const ZARN_Animation* a, int channel) {
 
 constexpr uint64_t kNanosecondsPerSecond = 1000000000ull;
 
-uint64_t monotonic_ns() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return uint64_t(now.tv_sec) * kNanosecondsPerSecond + uint64_t(now.tv_nsec);
-}
-
-void sleep_until_ns(uint64_t deadline) {
-    timespec when;
-    when.tv_sec = time_t(deadline / kNanosecondsPerSecond);
-    when.tv_nsec = long(deadline % kNanosecondsPerSecond);
-    // An absolute deadline: a sleep interrupted by a signal resumes towards the same moment.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &when, nullptr) == EINTR) {
-    }
-}
-
 void delay_to_next_frame() {
     Library& lib = library();
     uint64_t period = kNanosecondsPerSecond / uint64_t(lib.frame_rate > 0 ? lib.frame_rate : 24);
-    uint64_t now = monotonic_ns();
+    uint64_t now = platform::now_ns();
     uint64_t deadline = lib.next_frame_ns ? lib.next_frame_ns : now + period;
     if (now < deadline) {
-        sleep_until_ns(deadline);
+        platform::sleep_until_ns(deadline);
         lib.next_frame_ns = deadline + period;
     } else if (now - deadline < period) {
         lib.next_frame_ns = deadline + period;  // late by less than a period: catch up

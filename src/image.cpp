@@ -1,8 +1,6 @@
-// Images: files loaded through SDL2_image into one pixel format, resized, drawn into the
-// window's off-screen image, and read or changed pixel by pixel.
+// Images: resized, drawn into the window's off-screen image, and read or changed pixel by
+// pixel (image_load.cpp loads them from files).
 // Each ZARN_Image owns its pixels; the facility keeps no other state.
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,68 +12,8 @@
 
 #include "internal.h"
 
-// Pixels are 0xAARRGGBB words (SDL_PIXELFORMAT_ARGB8888, the layout of ZARN_Color and of the
-// off-screen image), row after row, with straight (not premultiplied) alpha.
-struct ZARN_Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-};
-
 namespace zarn {
 namespace {
-
-// Largest side, and largest pixel count, that the library makes an image of.
-constexpr int kMaxSide = 16384;
-constexpr int64_t kMaxPixels = int64_t(1) << 26;
-
-bool size_allowed(int64_t width, int64_t height) {
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
-           width * height <= kMaxPixels;
-}
-
-ZARN_Image* load_image(const char* path) {
-    if (!path) {
-        report_file("l'image", nullptr, "aucun chemin donné");
-        return nullptr;
-    }
-    HeldStderr held;
-    SDL_Surface* loaded = IMG_Load(path);
-    const std::string decoder = held.restore();
-    if (!loaded) {
-        std::string reason = IMG_GetError();
-        if (!decoder.empty()) reason += " (" + decoder + ")";
-        report_file("l'image", path, reason.c_str());
-        return nullptr;
-    }
-    // A conversion copies the pixels without blending: alpha stays as stored, and the
-    // colours of transparent pixels are kept.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb) {
-        report_file("l'image", path, SDL_GetError());
-        return nullptr;
-    }
-    ZARN_Image* image = nullptr;
-    if (!size_allowed(argb->w, argb->h)) {
-        report_file("l'image", path, "image trop grande");
-    } else if (SDL_LockSurface(argb) == 0) {
-        image = new ZARN_Image;
-        image->width = argb->w;
-        image->height = argb->h;
-        image->pixels.resize(size_t(argb->w) * size_t(argb->h));
-        for (int y = 0; y < argb->h; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(
-                static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch));
-            std::copy_n(row, argb->w, image->pixels.begin() + size_t(y) * size_t(argb->w));
-        }
-        SDL_UnlockSurface(argb);
-    } else {
-        report_file("l'image", path, SDL_GetError());
-    }
-    SDL_FreeSurface(argb);
-    return image;
-}
 
 // ---------------------------------------------------------------- resampling
 // One output sample of a 1-D resampling: the source samples it is made of, with weights
@@ -148,7 +86,7 @@ void resize_image(ZARN_Image& image, int box_width, int box_height) {
         new_w = std::max<int64_t>(1, (2 * w * box_height + h) / (2 * h));
     }
     if (new_w == w && new_h == h) return;
-    if (!size_allowed(new_w, new_h)) {
+    if (!image_size_allowed(new_w, new_h)) {
         report("image trop grande pour être agrandie à %lld x %lld pixels", (long long)new_w,
                (long long)new_h);
         return;
@@ -236,7 +174,7 @@ void get_pixel(const ZARN_Image& image, int x, int y, int* red, int* green, int*
 }
 
 ZARN_Image* copy_partial(const ZARN_Image& image, int x, int y, int width, int height) {
-    if (!size_allowed(width, height)) {
+    if (!image_size_allowed(width, height)) {
         report("copie partielle d'image de taille invalide : %d x %d", width, height);
         return nullptr;
     }
@@ -260,10 +198,6 @@ ZARN_Image* copy_partial(const ZARN_Image& image, int x, int y, int width, int h
 }  // namespace zarn
 
 extern "C" {
-
-ZARN_Image* ZARN_load_image(const char* path) {
-    return zarn::guarded(static_cast<ZARN_Image*>(nullptr), [&] { return zarn::load_image(path); });
-}
 
 void ZARN_free_image(ZARN_Image* image) {
     zarn::guarded([&] { delete image; });

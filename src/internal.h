@@ -15,6 +15,14 @@
 
 #include "ZARN/ZARN_all.h"
 
+// Pixels are 0xAARRGGBB words (SDL_PIXELFORMAT_ARGB8888, the layout of ZARN_Color and of the
+// off-screen image), row after row, with straight (not premultiplied) alpha.
+struct ZARN_Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
 // A loaded TrueType font (the default font is one too).
 struct ZARN_Font {
     TTF_Font* font = nullptr;
@@ -31,6 +39,17 @@ inline uint8_t blue_of(ZARN_Color c) { return uint8_t(c); }
 inline ZARN_Color make_color(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
 }
+
+// ------------------------------------------------------------------ images
+// Largest side, and largest pixel count, that the library makes an image of.
+constexpr int kMaxImageSide = 16384;
+constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
+inline bool image_size_allowed(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= kMaxImagePixels;
+}
+// Loads the image file at `path` (null and one line on standard error if it cannot be).
+ZARN_Image* load_image(const char* path);
 
 // ------------------------------------------------------------------ events
 // One input as the library delivers it, already translated from SDL.

@@ -2,14 +2,19 @@
 // SDL's event wait while a window is open, in a monotonic sleep otherwise; inputs that a
 // wait does not name, and releases, are dropped.
 #include <chrono>
-#include <thread>
 
 #include "internal.h"
+#include "platform.h"
 
 namespace zarn {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+void sleep_until(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
+    if (left > 0) platform::sleep_until_ns(platform::now_ns() + uint64_t(left));
+}
 
 void fill_key(const InputEvent& event, int* key, int* modifier, int* character) {
     if (key) *key = event.key;
@@ -38,12 +43,8 @@ int64_t milliseconds(int seconds) { return seconds < 0 ? 0 : int64_t(seconds) * 
 }  // namespace
 
 void sleep_for_input(int64_t timeout_ms) {
-    if (has_window()) {
-        if (timeout_ms < 0) SDL_WaitEvent(nullptr);
-        else SDL_WaitEventTimeout(nullptr, int(std::min<int64_t>(timeout_ms, 1 << 30)));
-    } else if (timeout_ms >= 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
-    }
+    if (has_window()) platform::wait_for_sdl_event(timeout_ms);
+    else if (timeout_ms >= 0) platform::sleep_ms(timeout_ms);
 }
 
 bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out) {
@@ -54,7 +55,7 @@ bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out) {
             report("aucune fenêtre n'est ouverte : l'attente d'une touche ou d'un clic ne peut aboutir");
             return false;
         }
-        std::this_thread::sleep_until(deadline);
+        sleep_until(deadline);
         return false;
     }
     // Lines validated in input boxes meanwhile are no input of a wait: they go back to the
@@ -86,7 +87,7 @@ bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out) {
         put_lines_back();
         if (!has_window()) {
             // freed by an exit function: a delay still lasts its time
-            if (timeout_ms >= 0) std::this_thread::sleep_until(deadline);
+            if (timeout_ms >= 0) sleep_until(deadline);
             return false;
         }
         int64_t remaining = -1;

@@ -1,0 +1,25 @@
+// Where the library gives the processor away: every sleep of the library goes through these
+// routines, so that each platform has one place that knows how to sleep and how to let its
+// host run (a web page must paint and deliver input while a program waits).
+#pragma once
+
+#include <cstdint>
+
+namespace zarn {
+namespace platform {
+
+// Monotonic time in nanoseconds, from an unspecified start.
+uint64_t now_ns();
+// Sleeps until the monotonic moment `deadline_ns`; returns at once if it has passed.
+void sleep_until_ns(uint64_t deadline_ns);
+// Sleeps for `milliseconds` (nothing if it is 0 or less).
+void sleep_ms(int64_t milliseconds);
+// Sleeps until SDL has an event pending, at most `timeout_ms` (negative: no limit).
+// Needs SDL's video started (a window open).
+void wait_for_sdl_event(int64_t timeout_ms);
+// Lets the host run for a moment without sleeping: nothing on the desktop, a return to the
+// browser's event loop on the web.
+void yield();
+
+}  // namespace platform
+}  // namespace zarn
