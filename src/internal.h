@@ -11,6 +11,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ZARN/ZARN_all.h"
@@ -165,7 +166,9 @@ TTF_Font* default_font();
 bool start_ttf();
 // Forgets the cached renderings made with `font` (call it before closing a font).
 void forget_font(TTF_Font* font);
-// Closes the default font, empties the cache and stops SDL_ttf.
+// Full reset of the texts: closes the default font, empties the cache of rendered lines and
+// stops SDL_ttf. Safe to call at any time and repeatedly (it does nothing the second time);
+// the next text call starts afresh, so a program (or a test run) may call it between uses.
 void close_text();
 // Replaces every invalid UTF-8 sequence of `text` by U+FFFD.
 std::string sanitize_utf8(const char* text);
@@ -173,16 +176,22 @@ std::string sanitize_utf8(const char* text);
 std::vector<std::string> split_lines(const std::string& text);
 // Height of a line box in `font`: every line of that font measures this high.
 int line_height(TTF_Font* font);
-// Size of the area that one line covers (its line box); an empty line is 0 x font height.
-void measure_text(TTF_Font* font, const std::string& line, int* width, int* height);
-// Draws one line with its top-left corner at (x, y), clipped to the clip rectangle.
-void draw_text_clipped(TTF_Font* font, int x, int y, const std::string& line, ZARN_Color color,
+// Size of the area that one line covers (its line box), measured without rendering it; an
+// empty line is 0 x font height. The drawing of the line lies exactly inside it.
+void measure_text(TTF_Font* font, std::string_view line, int* width, int* height);
+// Draws one line (valid UTF-8) with its top-left corner at (x, y), clipped to the clip
+// rectangle; only what the clip rectangle shows of a very long line is rendered.
+void draw_text_clipped(TTF_Font* font, int64_t x, int64_t y, std::string_view line, ZARN_Color color,
                        int cx, int cy, int cw, int ch);
+// Draws the C string `text` (any bytes; invalid UTF-8 is shown as U+FFFD) as one line at
+// (x, y), clipped to the window. A null text draws nothing.
+void draw_text_line(TTF_Font* font, int x, int y, const char* text, ZARN_Color color);
 
-// Layout of a framed text box: where the outline lies and where each line is drawn.
+// Layout of a framed text box: where the outline lies and where each line is drawn, in 64
+// bits, so that no position or size of int arguments can overflow.
 struct BoxLayout {
-    int x = 0, y = 0, width = 0, height = 0;  // outline, outermost pixels included
-    struct Line { std::string text; int x, y; };
+    int64_t x = 0, y = 0, width = 0, height = 0;  // outline, outermost pixels included
+    struct Line { std::string text; int64_t x, y; };
     std::vector<Line> lines;
 };
 // Outline thickness and inner margin between outline and text, in pixels.
