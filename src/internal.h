@@ -166,6 +166,9 @@ TTF_Font* default_font();
 bool start_ttf();
 // Forgets the cached renderings made with `font` (call it before closing a font).
 void forget_font(TTF_Font* font);
+// Bytes that the cache of rendered lines holds at most, and holds now.
+constexpr size_t kTextCacheBytes = size_t(4) << 20;
+size_t text_cache_bytes();
 // Full reset of the texts: closes the default font, empties the cache of rendered lines and
 // stops SDL_ttf. Safe to call at any time and repeatedly (it does nothing the second time);
 // the next text call starts afresh, so a program (or a test run) may call it between uses.

@@ -26,7 +26,7 @@ namespace zarn {
 
 constexpr int kDefaultFontSize = 12;
 // Bytes that the cache of rendered lines holds at most, and the largest line it keeps.
-constexpr size_t kCacheBytes = size_t(4) << 20;
+constexpr size_t kCacheBytes = kTextCacheBytes;
 constexpr size_t kMaxEntryBytes = kCacheBytes / 4;
 // Largest rendering made in one piece (SDL_ttf renders 4 bytes a pixel), and the longest line
 // (in bytes) measured and rendered in one piece; longer or wider lines go piece by piece.
@@ -283,7 +283,7 @@ SDL_Surface* render(TTF_Font* font, std::string_view line) {
 // blank pixels stay inside a run (a blank pixel blends to itself), so that runs are long
 // enough to be blended several pixels at once.
 Entry runs_of(const SDL_Surface* s, int rows) {
-    constexpr int kGap = 16;
+    constexpr int kGap = 16; 
     Entry e;
     e.width = s->w;
     for (int y = 0; y < rows; ++y) {
@@ -452,6 +452,11 @@ void forget_font(TTF_Font* font) {
     Library& lib = library();
     if (!lib.text_cache) return;
     lib.text_cache->forget(font);
+}
+
+size_t text_cache_bytes() {
+    const Library& lib = library();
+    return lib.text_cache ? lib.text_cache->bytes : 0;
 }
 
 void close_text() {
