@@ -283,7 +283,7 @@ SDL_Surface* render(TTF_Font* font, std::string_view line) {
 // blank pixels stay inside a run (a blank pixel blends to itself), so that runs are long
 // enough to be blended several pixels at once.
 Entry runs_of(const SDL_Surface* s, int rows) {
-    constexpr int kGap = 16; 
+    constexpr int kGap = 16;
     Entry e;
     e.width = s->w;
     for (int y = 0; y < rows; ++y) {
@@ -297,10 +297,12 @@ Entry runs_of(const SDL_Surface* s, int rows) {
             int last = x;  // last lit pixel of the run
             for (; x < s->w && x - last < kGap; ++x)
                 if ((src[x] >> 24) != 0) last = x;
+            // whole groups of four where the line's box allows
             run.length = last + 1 - run.x;
-            for (int k = run.x; k <= last; ++k) e.coverage.push_back(uint8_t(src[k] >> 24));
+            if (run.x + ((run.length + 3) & ~3) <= s->w) run.length = (run.length + 3) & ~3;
+            for (int k = run.x; k < run.x + run.length; ++k) e.coverage.push_back(uint8_t(src[k] >> 24));
             e.runs.push_back(run);
-            x = last + 1;
+            x = run.x + run.length;
         }
     }
     e.runs.shrink_to_fit();
@@ -546,12 +548,26 @@ namespace {
 constexpr int64_t kFar = int64_t(1) << 30;
 int clamp_far(int64_t value) { return int(std::clamp(value, -kFar, kFar)); }
 
-// Fills the part of a rectangle given in 64 bits that lies within kFar of the origin (all of
-// it that a window can show).
+// Fills a rectangle given in 64 bits, clipped to the image. An opaque colour is stored
+// several pixels at once; others blend as the off-screen image does.
 void fill_far(int64_t x, int64_t y, int64_t width, int64_t height, ZARN_Color color) {
-    const int64_t left = std::max(x, -kFar), top = std::max(y, -kFar);
-    const int64_t right = std::min(x + width, kFar), bottom = std::min(y + height, kFar);
-    if (left < right && top < bottom) fill_rectangle(int(left), int(top), int(right - left), int(bottom - top), color);
+    Library& lib = library();
+    const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+    const int64_t right = std::min<int64_t>(x + width, lib.width), bottom = std::min<int64_t>(y + height, lib.height);
+    if (left >= right || top >= bottom) return;
+    if (alpha_of(color) != 255) {
+        fill_rectangle(int(left), int(top), int(right - left), int(bottom - top), color);
+        return;
+    }
+    for (int64_t py = top; py < bottom; ++py) {
+        uint32_t* row = lib.pixels.data() + size_t(py) * size_t(lib.width);
+        int64_t px = left;
+#ifdef __SSE2__
+        const __m128i four = _mm_set1_epi32(int(color));
+        for (; px + 4 <= right; px += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + px), four);
+#endif
+        for (; px < right; ++px) row[px] = color;
+    }
 }
 
 }  // namespace
