@@ -185,7 +185,7 @@ void measure_text(TTF_Font* font, std::string_view line, int* width, int* height
 // Draws one line (valid UTF-8) with its top-left corner at (x, y), clipped to the clip
 // rectangle; only what the clip rectangle shows of a very long line is rendered.
 void draw_text_clipped(TTF_Font* font, int64_t x, int64_t y, std::string_view line, ZARN_Color color,
-                       int cx, int cy, int cw, int ch);
+                       int64_t cx, int64_t cy, int64_t cw, int64_t ch);
 // Draws the C string `text` (any bytes; invalid UTF-8 is shown as U+FFFD) as one line at
 // (x, y), clipped to the window. A null text draws nothing.
 void draw_text_line(TTF_Font* font, int x, int y, const char* text, ZARN_Color color);

@@ -124,13 +124,13 @@ struct Clip {
     bool empty() const { return left >= right || top >= bottom; }
 };
 
-Clip clip_to_image(int cx, int cy, int cw, int ch) {
+Clip clip_to_image(int64_t cx, int64_t cy, int64_t cw, int64_t ch) {
     const Library& lib = library();
     Clip c;
     c.left = std::max<int64_t>(cx, 0);
     c.top = std::max<int64_t>(cy, 0);
-    c.right = std::min<int64_t>(int64_t(cx) + std::max(cw, 0), lib.width);
-    c.bottom = std::min<int64_t>(int64_t(cy) + std::max(ch, 0), lib.height);
+    c.right = std::min<int64_t>(cx + std::max<int64_t>(cw, 0), lib.width);
+    c.bottom = std::min<int64_t>(cy + std::max<int64_t>(ch, 0), lib.height);
     return c;
 }
 
@@ -517,7 +517,7 @@ void measure_text(TTF_Font* font, std::string_view line, int* width, int* height
 }
 
 void draw_text_clipped(TTF_Font* font, int64_t x, int64_t y, std::string_view line, ZARN_Color color,
-                       int cx, int cy, int cw, int ch) {
+                       int64_t cx, int64_t cy, int64_t cw, int64_t ch) {
     if (!font || line.empty() || !has_window() || alpha_of(color) == 0) return;
     const Clip clip = clip_to_image(cx, cy, cw, ch);
     if (clip.empty() || y >= clip.bottom || y + line_height(font) <= clip.top || x >= clip.right) return;
@@ -542,11 +542,6 @@ void draw_text_line(TTF_Font* font, int x, int y, const char* text, ZARN_Color c
 }
 
 namespace {
-
-// Positions far outside any window stay far outside once clamped to this range, which keeps
-// every later sum of a position and a size inside an int.
-constexpr int64_t kFar = int64_t(1) << 30;
-int clamp_far(int64_t value) { return int(std::clamp(value, -kFar, kFar)); }
 
 // Fills a rectangle given in 64 bits, clipped to the image. An opaque colour is stored
 // several pixels at once; others blend as the off-screen image does.
@@ -627,13 +622,11 @@ void draw_box(TTF_Font* font, const BoxLayout& box, ZARN_Color border, ZARN_Colo
         fill_far(box.x, box.y + b, std::min(b, box.width), box.height - 2 * b, border);
         if (box.width > b) fill_far(box.x + box.width - b, box.y + b, b, box.height - 2 * b, border);
     }
-    // the inside of the outline, as a clip rectangle within kFar of the origin
-    const int inside_x = clamp_far(box.x + b), inside_y = clamp_far(box.y + b);
-    const int inside_w = clamp_far(box.x + box.width - b) - inside_x;
-    const int inside_h = clamp_far(box.y + box.height - b) - inside_y;
-    if (inside_w <= 0 || inside_h <= 0) return;
+    // the lines, clipped to the inside of the outline
+    if (box.width <= 2 * b || box.height <= 2 * b) return;
     for (const BoxLayout::Line& line : box.lines)
-        draw_text_clipped(font, line.x, line.y, line.text, text, inside_x, inside_y, inside_w, inside_h);
+        draw_text_clipped(font, line.x, line.y, line.text, text, box.x + b, box.y + b, box.width - 2 * b,
+                          box.height - 2 * b);
 }
 
 }  // namespace zarn

@@ -141,7 +141,7 @@ TEST_F(Text, TheCacheKeepsWithinItsBudgetAndHostileLinesStayCheap) {
     // nothing more than the budget, and the process grows by far less than their renderings.
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const long peak_before_kb = usage.ru_maxrss;
+    [[maybe_unused]] const long peak_before_kb = usage.ru_maxrss;
     std::string huge;
     while (huge.size() < 1500000) huge += "Voici une ligne ";
     for (int i = 0; i < 60; ++i) {
@@ -159,7 +159,9 @@ TEST_F(Text, TheCacheKeepsWithinItsBudgetAndHostileLinesStayCheap) {
     }
     EXPECT_LE(zarn::text_cache_bytes(), zarn::kTextCacheBytes);
     getrusage(RUSAGE_SELF, &usage);
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer holds freed blocks back for a while
     EXPECT_LT(usage.ru_maxrss - peak_before_kb, 100 * 1024);  // the line rendered whole takes 500 MB
+#endif
 }
 
 TEST_F(Text, CloseTextIsAFullResetThatMayBeRepeated) {
