@@ -169,9 +169,10 @@ void forget_font(TTF_Font* font);
 // Bytes that the cache of rendered lines holds at most, and holds now.
 constexpr size_t kTextCacheBytes = size_t(4) << 20;
 size_t text_cache_bytes();
-// Full reset of the texts: closes the default font, empties the cache of rendered lines and
-// stops SDL_ttf. Safe to call at any time and repeatedly (it does nothing the second time);
-// the next text call starts afresh, so a program (or a test run) may call it between uses.
+// Full reset of the texts: closes the default font, empties the cache of rendered lines (and
+// forgets which lines were seen once) and stops SDL_ttf. Safe to call at any time and
+// repeatedly (it does nothing the second time); the next text call starts afresh, so a test
+// or fuzzing run may call it between inputs. Fonts loaded from files do not survive it.
 void close_text();
 // Replaces every invalid UTF-8 sequence of `text` by U+FFFD.
 std::string sanitize_utf8(const char* text);
