@@ -23,13 +23,14 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SET_DESTDIR OFF)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
-set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "ZARN <zarn@localhost>")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZARN_SOURCE_URL}")
+if(NOT ZARN_SOURCE_URL MATCHES "^file:")
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZARN_SOURCE_URL}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # A shlibs file, so that packages built against this one depend on it; and, since the library
 # lies under /usr/lib, CPack writes the postinst and postrm scripts that run ldconfig.
