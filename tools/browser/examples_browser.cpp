@@ -84,7 +84,7 @@ constexpr int kCodeX = 60;
 constexpr int kSettleMs = 1000;    // the wait for the keys' release when it cannot be asked
 constexpr int kHeldKeysMs = 10000; // the longest wait for keys held past an example's end
 constexpr std::size_t kErrorKept = 16384;  // bytes of an example's standard error kept
-constexpr int kErrorLinesShown = 6;
+constexpr int kErrorLinesShown = 8;
 struct Palette {
     ZARN_Color background = ZARN_rgba(22, 26, 36, 255);
     ZARN_Color selection = ZARN_rgba(44, 62, 100, 255);
@@ -517,7 +517,8 @@ void draw_row(const Browser& b, int i) {
     ZARN_draw_text(kSummaryX, y + 1, fit(line, kListRight - kSummaryX).c_str(), summary);
 }
 
-// The last lines of `text` (at most `count`, each fitted to `width`), its empty end set aside.
+// The last lines of `text`, wrapped to `width` (at most `count` of them), its empty end set
+// aside.
 std::vector<std::string> last_lines(const std::string& text, std::size_t count, int width) {
     std::vector<std::string> lines;
     std::size_t at = 0;
@@ -529,12 +530,14 @@ std::vector<std::string> last_lines(const std::string& text, std::size_t count, 
     }
     while (!lines.empty() && lines.back().find_first_not_of(" \t\r") == std::string::npos) lines.pop_back();
     if (lines.size() > count) lines.erase(lines.begin(), lines.end() - long(count));
-    for (std::string& line : lines) {
+    std::vector<std::string> wrapped;
+    for (const std::string& line : lines) {
         std::string clean;
         for (char c : line) clean += (c == '\t' || c == '\r') ? ' ' : c;
-        line = fit(clean, width);
+        for (const std::string& part : wrap(clean, width)) wrapped.push_back(part);
     }
-    return lines;
+    if (wrapped.size() > count) wrapped.erase(wrapped.begin(), wrapped.end() - long(count));
+    return wrapped;
 }
 
 void draw_panel(Browser& b) {
