@@ -3,6 +3,10 @@
 # build/docs/html/. When Doxygen is there it is built with the rest and installed with the
 # library (install.cmake); without it the library builds all the same, without the HTML.
 #   cmake --build build --target docs
+# A program is found only if it can be run (not merely read).
+if(POLICY CMP0109)
+    cmake_policy(SET CMP0109 NEW)
+endif()
 find_package(Doxygen QUIET)
 set(ZARN_DOCS_OUTPUT ${CMAKE_BINARY_DIR}/docs)
 set(ZARN_DOCS_HTML "")

@@ -14,6 +14,13 @@ tools/install_dependencies.sh --tests --package
 #    folder of their own, build-package/ (tools/package.sh). The install test uses that package.
 tools/without_test_packages.sh tools/package.sh
 package=$(ls "$root"/build-package/package/*.deb)
+#    And the main configuration without what only the package needs (Doxygen, dpkg-dev, file):
+#    it must still succeed, without the HTML reference.
+check=$(mktemp -d "${TMPDIR:-/tmp}/zarn-main-XXXXXX")
+ZARN_ALSO_HIDDEN="doxygen dpkg-dev file" tools/without_test_packages.sh \
+    cmake -S . -B "$check" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$check.log" 2>&1 ||
+    { cat "$check.log" >&2; rm -rf "$check" "$check.log"; exit 1; }
+rm -rf "$check" "$check.log"
 
 # 2. The tests, in build/ (the folder tools/run.sh uses too: it leaves ZARN_BUILD_TESTS as set
 #    here).

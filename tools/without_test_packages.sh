@@ -6,8 +6,12 @@
 # As root it makes a mount namespace; as another user, a user namespace of its own in which it
 # may mount (the files it writes stay the user's).
 #   tools/without_test_packages.sh tools/package.sh
+#   ZARN_ALSO_HIDDEN="doxygen" tools/without_test_packages.sh cmake -S . -B /tmp/b
+# ZARN_ALSO_HIDDEN names more packages to hide, for instance what only making the package needs.
 set -euo pipefail
 hidden_packages=(libgtest-dev libgmock-dev googletest libxtst-dev libsdl1.2-compat-dev)
+# shellcheck disable=SC2206
+hidden_packages+=(${ZARN_ALSO_HIDDEN:-})
 
 if [ -z "${ZARN_HIDING_FOLDER:-}" ]; then
     # Outside the namespace: the empty folder and file that hide the others, then the command
@@ -43,6 +47,6 @@ for package in "${hidden_packages[@]}"; do
         count=$((count + 1))
     done < <(dpkg -L "$package" | sort -r)
 done
-echo "Paquets des tests cachés ($count fichiers et dossiers) : ${hidden_packages[*]}"
+echo "Paquets cachés ($count fichiers et dossiers) : ${hidden_packages[*]}"
 unset ZARN_HIDING_FOLDER
 exec "$@"
