@@ -36,9 +36,10 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 unset PKG_CONFIG_PATH LD_LIBRARY_PATH CMAKE_PREFIX_PATH
 
 # Checks the tree installed under `prefix` (the files, the library's symbols, each header),
-# then builds and runs a C and a C++ program against it. `label` names the tree in messages.
+# then builds and runs a C and a C++ program against it. `label` names the tree in messages,
+# `maker` is the build folder it comes from.
 use_tree() {
-    local prefix=$1 label=$2
+    local prefix=$1 label=$2 maker=$3
     local pc config library libdir doc
     pc=$(find "$prefix" -name zarn-0.pc -path '*/pkgconfig/*' | head -n 1)
     config=$(find "$prefix" -name ZARNConfig.cmake -path '*/cmake/ZARN/*' | head -n 1)
@@ -71,7 +72,7 @@ use_tree() {
         [ -s "$doc/$file" ] || fail "$label : $doc/$file n'est pas installé"
     done
     cmp -s "$doc/copyright" "$source_dir/LICENSE" || fail "$label : copyright n'est pas la licence"
-    if [ -f "$build/docs/html/index.html" ]; then
+    if [ -f "$maker/docs/html/index.html" ]; then
         [ -f "$doc/html/index.html" ] || fail "$label : la référence HTML n'est pas installée"
         grep -q "ZARN_get_event" "$doc/html/ZARN__event_8h.html" ||
             fail "$label : la référence HTML ne documente pas ZARN_get_event"
@@ -158,7 +159,7 @@ trap 'restore_manifest; rm -rf "$work"' EXIT
 prefix=$work/prefix
 step "installation dans $prefix"
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log" >&2; fail "cmake --install"; }
-use_tree "$prefix" "installation"
+use_tree "$prefix" "installation" "$build"
 built=$(find "$build" -maxdepth 2 -name 'libZARN-0.so.*' -type f | head -n 1)
 readelf -S "$built" | grep -q '\.debug_info' ||
     fail "la bibliothèque du dossier de compilation a perdu ses informations de débogage"
@@ -211,6 +212,6 @@ fi
 dpkg-deb -x "$deb" "$work/deb"
 pc_version=$(sed -n 's/^Version: //p' "$(find "$work/deb" -name zarn-0.pc | head -n 1)")
 [ "$(field Version)" = "$pc_version" ] || fail "version du paquet $(field Version), de zarn-0.pc $pc_version"
-use_tree "$work/deb/usr" "paquet"
+use_tree "$work/deb/usr" "paquet" "$package_build"
 
 echo "ZARN installé ou déballé de son paquet s'utilise hors du dépôt : en-têtes, pkg-config, paquet CMake, programmes C et C++."
