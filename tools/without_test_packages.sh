@@ -20,6 +20,13 @@ if [ -z "${ZARN_HIDING_FOLDER:-}" ]; then
     : >"$empty_dir.file"
     namespace=(--mount --propagation private)
     [ "$(id -u)" -eq 0 ] || namespace=(--user --map-root-user "${namespace[@]}")
+    if ! unshare "${namespace[@]}" true 2>/dev/null; then
+        # A container without the right to make namespaces: the command still runs, with the
+        # test packages in sight (it builds with the tests off all the same).
+        echo "Attention : impossible de cacher les paquets des tests ici (unshare refusé) ; la commande voit tout." >&2
+        rm -rf "$empty_dir" "$empty_dir.file"
+        exec "$@"
+    fi
     status=0
     ZARN_HIDING_FOLDER="$empty_dir" unshare "${namespace[@]}" "$0" "$@" || status=$?
     rm -rf "$empty_dir" "$empty_dir.file"
