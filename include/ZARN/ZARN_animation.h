@@ -60,9 +60,8 @@ typedef struct ZARN_Animation_sequence ZARN_Animation_sequence;
 /* A set of named animations read from an XML file, owning their images and sounds. */
 typedef struct ZARN_Animation_book ZARN_Animation_book;
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* ------------------------------------------------------------------ sequences */
 
@@ -187,8 +186,6 @@ ZARN_Animation_sequence* ZARN_get_animation_from_name(ZARN_Animation_book* book,
  * NULL. */
 void ZARN_free_animation_book(ZARN_Animation_book* book);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

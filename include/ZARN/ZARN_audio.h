@@ -7,9 +7,8 @@ typedef struct ZARN_Sound ZARN_Sound;
 /* A piece of music, streamed from its file; one plays at a time. */
 typedef struct ZARN_Music ZARN_Music;
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* ------------------------------------------------------------------ audio output */
 
@@ -75,8 +74,6 @@ void ZARN_stop_music(void);
 /* Releases `music`, stopping it first if it is the one playing. Does nothing with NULL. */
 void ZARN_free_music(ZARN_Music* music);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

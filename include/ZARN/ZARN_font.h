@@ -7,9 +7,8 @@
 /* A TrueType font at one size. */
 typedef struct ZARN_Font ZARN_Font;
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* Opens the TrueType (or OpenType) font file at `path` to draw texts at `size` points, at
  * 72 dots per inch: `size` is the height in pixels of the font's em square. A line drawn with
@@ -35,8 +34,6 @@ void ZARN_draw_text_with_font(int x, int y, const char* text, ZARN_Font* font,
  * freed. Does nothing if `font` is NULL. */
 void ZARN_free_font(ZARN_Font* font);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

@@ -8,9 +8,8 @@
  * alpha components (0 to 255), kept exactly as loaded or set, never premultiplied. */
 typedef struct ZARN_Image ZARN_Image;
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* Loads the image file at `path` (a relative path starts from the working directory).
  * PNG files are read, and the other formats that SDL2_image knows (JPEG, BMP, GIF, ...).
@@ -70,8 +69,6 @@ void ZARN_get_pixel_on_image(ZARN_Image* image, int x, int y, int* red, int* gre
  * of more than 16384 pixels a side or 2^26 pixels in all. */
 ZARN_Image* ZARN_copy_partial_image(ZARN_Image* image, int x, int y, int width, int height);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

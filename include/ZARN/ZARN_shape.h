@@ -4,9 +4,8 @@
 
 #include "ZARN_color.h"
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* Every shape is drawn into the window's off-screen image and shows only after
  * ZARN_actualise_window(). Coordinates are pixels of the drawing area, x to the right and
@@ -71,8 +70,6 @@ void ZARN_draw_filled_polygon(const int* x, const int* y, int n, ZARN_Color colo
  * null array, draws nothing. The arrays are only read during the call. */
 void ZARN_draw_bezier_curve(const int* x, const int* y, int n, ZARN_Color color);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

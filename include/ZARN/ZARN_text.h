@@ -4,9 +4,8 @@
 
 #include "ZARN_color.h"
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* How the lines of a box are aligned among themselves. */
 #define ZARN_TEXT_CENTER 0
@@ -57,8 +56,6 @@ void ZARN_get_size_of_text(const char* text, int* width, int* height);
  * text and line spacing, outline included. Either pointer may be null. Needs no window. */
 void ZARN_get_size_of_adapted_text_box(const char* text, int line_spacing, int* width, int* height);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

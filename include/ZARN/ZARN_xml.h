@@ -5,9 +5,8 @@
 /* A parsed XML document, made by ZARN_load_xml and released by ZARN_free_xml. */
 typedef struct ZARN_Xml ZARN_Xml;
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* Reads and parses the XML file at `path` (a relative path is taken from the working
  * directory). Returns a new document that the caller owns and releases with ZARN_free_xml.
@@ -64,8 +63,6 @@ double ZARN_get_double_value_from_xml(ZARN_Xml* xml, void* reserved, const char*
  * afterwards. */
 void ZARN_free_xml(ZARN_Xml* xml);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif
