@@ -143,7 +143,7 @@ inline uint32_t lay_over(uint32_t dst, uint32_t p) {
 
 void draw_image(const ZARN_Image& image, int x, int y) {
     Library& lib = library();
-    if (lib.pixels.empty()) return;
+    if (!lib.window) return warn_no_window("ZARN_draw_image", "ne dessine rien");
     // the part of the image that lies inside the window, in window coordinates
     const int64_t left = std::max<int64_t>(x, 0);
     const int64_t top = std::max<int64_t>(y, 0);

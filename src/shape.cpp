@@ -489,8 +489,10 @@ void mark_bezier(const int* x, const int* y, int n, Mask& mask) {
 // Runs `mark` over a mask covering the visible part of the points' bounding box, then
 // blends the marked pixels.
 template <class Marker>
-void draw_through_points(const int* x, const int* y, int n, ZARN_Color color, Marker&& mark) {
-    if (!x || !y || n < 1 || !has_window()) return;
+void draw_through_points(const char* call_name, const int* x, const int* y, int n,
+                         ZARN_Color color, Marker&& mark) {
+    if (!has_window()) return warn_no_window(call_name, "ne dessine rien");
+    if (!x || !y || n < 1) return;
     const PixelRect area = points_area(x, y, n);
     if (area.empty()) return;
     Mask mask(area);
@@ -504,21 +506,48 @@ void draw_through_points(const int* x, const int* y, int n, ZARN_Color color, Ma
 // ------------------------------------------------------------------ public operations
 extern "C" {
 
+// A point is the hot path of pictures drawn pixel by pixel: one comparison per coordinate and
+// a store. Nothing in it can throw, so it needs no guard.
 void ZARN_draw_point(int x, int y, ZARN_Color color) {
-    zarn::guarded([&] { zarn::blend_pixel(x, y, color); });
+    zarn::Library& lib = zarn::library();
+    if (unsigned(x) >= unsigned(lib.width) || unsigned(y) >= unsigned(lib.height)) {
+        if (!lib.window) zarn::warn_no_window("ZARN_draw_point", "ne dessine rien");
+        return;
+    }
+    const unsigned alpha = zarn::alpha_of(color);
+    uint32_t& dst = lib.pixels[size_t(y) * size_t(lib.width) + size_t(x)];
+    if (alpha == 255)
+        dst = color;
+    else if (alpha != 0)
+        dst = zarn::mix(dst, color, alpha);
 }
 
 void ZARN_draw_line(int x1, int y1, int x2, int y2, ZARN_Color color) {
     zarn::guarded([&] {
-        if (!zarn::has_window()) return;
-        auto blend = [&](int64_t x, int64_t y) { zarn::blend_pixel(int(x), int(y), color); };
-        zarn::for_each_line_pixel(x1, y1, x2, y2, zarn::image_rect(), blend);
+        zarn::Library& lib = zarn::library();
+        if (!lib.window) return zarn::warn_no_window("ZARN_draw_line", "ne dessine rien");
+        const unsigned alpha = zarn::alpha_of(color);
+        if (alpha == 0) return;
+        uint32_t* const pixels = lib.pixels.data();
+        const size_t width = size_t(lib.width);
+        // the walk gives only pixels inside the image
+        if (alpha == 255) {
+            zarn::for_each_line_pixel(x1, y1, x2, y2, zarn::image_rect(), [&](int64_t x, int64_t y) {
+                pixels[size_t(y) * width + size_t(x)] = color;
+            });
+        } else {
+            zarn::for_each_line_pixel(x1, y1, x2, y2, zarn::image_rect(), [&](int64_t x, int64_t y) {
+                uint32_t& dst = pixels[size_t(y) * width + size_t(x)];
+                dst = zarn::mix(dst, color, alpha);
+            });
+        }
     });
 }
 
 void ZARN_draw_rectangle(int x, int y, int width, int height, ZARN_Color color) {
     zarn::guarded([&] {
-        if (width < 1 || height < 1 || !zarn::has_window()) return;
+        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_rectangle", "ne dessine rien");
+        if (width < 1 || height < 1) return;
         const int64_t right = int64_t(x) + width - 1, bottom = int64_t(y) + height - 1;
         zarn::blend_clipped_span(x, right, y, color);
         if (bottom > y) zarn::blend_clipped_span(x, right, bottom, color);
@@ -533,24 +562,36 @@ void ZARN_draw_rectangle(int x, int y, int width, int height, ZARN_Color color) 
 }
 
 void ZARN_draw_circle(int x, int y, int radius, ZARN_Color color) {
-    zarn::guarded([&] { zarn::outline_ellipse(x, y, radius, radius, color); });
+    zarn::guarded([&] {
+        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_circle", "ne dessine rien");
+        zarn::outline_ellipse(x, y, radius, radius, color);
+    });
 }
 
 void ZARN_draw_filled_circle(int x, int y, int radius, ZARN_Color color) {
-    zarn::guarded([&] { zarn::fill_ellipse(x, y, radius, radius, color); });
+    zarn::guarded([&] {
+        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_filled_circle", "ne dessine rien");
+        zarn::fill_ellipse(x, y, radius, radius, color);
+    });
 }
 
 void ZARN_draw_ellipse(int x, int y, int radius_x, int radius_y, ZARN_Color color) {
-    zarn::guarded([&] { zarn::outline_ellipse(x, y, radius_x, radius_y, color); });
+    zarn::guarded([&] {
+        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_ellipse", "ne dessine rien");
+        zarn::outline_ellipse(x, y, radius_x, radius_y, color);
+    });
 }
 
 void ZARN_draw_filled_ellipse(int x, int y, int radius_x, int radius_y, ZARN_Color color) {
-    zarn::guarded([&] { zarn::fill_ellipse(x, y, radius_x, radius_y, color); });
+    zarn::guarded([&] {
+        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_filled_ellipse", "ne dessine rien");
+        zarn::fill_ellipse(x, y, radius_x, radius_y, color);
+    });
 }
 
 void ZARN_draw_polygon(const int* x, const int* y, int n, ZARN_Color color) {
     zarn::guarded([&] {
-        zarn::draw_through_points(x, y, n, color, [&](zarn::Mask& mask) {
+        zarn::draw_through_points("ZARN_draw_polygon", x, y, n, color, [&](zarn::Mask& mask) {
             zarn::mark_polygon_outline(x, y, n, mask);
         });
     });
@@ -558,7 +599,7 @@ void ZARN_draw_polygon(const int* x, const int* y, int n, ZARN_Color color) {
 
 void ZARN_draw_filled_polygon(const int* x, const int* y, int n, ZARN_Color color) {
     zarn::guarded([&] {
-        zarn::draw_through_points(x, y, n, color, [&](zarn::Mask& mask) {
+        zarn::draw_through_points("ZARN_draw_filled_polygon", x, y, n, color, [&](zarn::Mask& mask) {
             zarn::mark_polygon_inside(x, y, n, mask);
             zarn::mark_polygon_outline(x, y, n, mask);
         });
@@ -567,7 +608,7 @@ void ZARN_draw_filled_polygon(const int* x, const int* y, int n, ZARN_Color colo
 
 void ZARN_draw_bezier_curve(const int* x, const int* y, int n, ZARN_Color color) {
     zarn::guarded([&] {
-        zarn::draw_through_points(x, y, n, color,
+        zarn::draw_through_points("ZARN_draw_bezier_curve", x, y, n, color,
                                   [&](zarn::Mask& mask) { zarn::mark_bezier(x, y, n, mask); });
     });
 }

@@ -2,6 +2,7 @@
 # Installs the Debian packages that ZARN needs, only those that are missing.
 #   tools/install_dependencies.sh          what building and running the examples needs
 #   tools/install_dependencies.sh --tests  the same, plus what the tests need
+#   tools/install_dependencies.sh --bench  the same, plus the peers the benchmark measures against
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,9 @@ if [ "${1:-}" = "--tests" ]; then
         libgtest-dev libsdl1.2-compat-dev x11-common
         xvfb libx11-dev libxtst-dev zlib1g-dev x11-xkb-utils openbox
     )
+fi
+if [ "${1:-}" = "--bench" ]; then
+    packages+=(libsdl2-gfx-dev gnuplot-nox xvfb)
 fi
 
 missing=()
