@@ -17,3 +17,7 @@ elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_options(zarn_objects PRIVATE
         $<$<COMPILE_LANGUAGE:CXX>:-fno-semantic-interposition>)
 endif()
+
+# The pixel loops of images and shapes are written for the vectoriser, which -O3 enables fully.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/image.cpp ${CMAKE_SOURCE_DIR}/src/canvas.cpp
+    TARGET_DIRECTORY zarn_objects PROPERTIES COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O3>")
