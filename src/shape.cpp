@@ -92,6 +92,22 @@ void for_each_line_pixel(i64 x1, i64 y1, i64 x2, i64 y2, const PixelRect& clip, 
             put(major1, minor1);
         return;
     }
+    const i64 two_d = 2 * d, two_a = 2 * a;
+    if (major1 >= major_lo && major2 <= major_hi && std::min(minor1, minor2) >= minor_lo &&
+        std::max(minor1, minor2) <= minor_hi) {
+        // wholly inside: the whole walk, without clipping
+        i64 minor = minor1, error = d;
+        for (i64 major = major1;; ++major) {
+            put(major, minor);
+            if (major == major2) break;
+            error += two_a;
+            if (error >= two_d) {
+                error -= two_d;
+                minor += step;
+            }
+        }
+        return;
+    }
     // the walk's steps whose major coordinate is in the clip rectangle
     i64 first = std::max<i64>(0, major_lo - major1);
     i64 last = std::min<i64>(d, major_hi - major1);
@@ -110,7 +126,6 @@ void for_each_line_pixel(i64 x1, i64 y1, i64 x2, i64 y2, const PixelRect& clip, 
         if (first > last) return;
     }
     // exact offset and remainder at the first visible step, then the usual increments
-    const i64 two_d = 2 * d, two_a = 2 * a;
     const i128 t = i128(two_a) * first + d;
     i64 k = i64(t / two_d);
     i64 error = i64(t % two_d);
@@ -126,52 +141,78 @@ void for_each_line_pixel(i64 x1, i64 y1, i64 x2, i64 y2, const PixelRect& clip, 
 }
 
 // ------------------------------------------------------------------ coverage mask
-// A mask over a rectangle of the image. Shapes made of parts that may overlap (polygon
-// edges, pieces of a curve, a fill and its outline) mark their pixels here first, then
-// blend each marked pixel once, row by row.
+// Shapes made of parts that may overlap (polygon edges, pieces of a curve, a fill and its
+// outline) blend each of their pixels once: a pixel is blended when it is first marked, and a
+// stamp over the shape's area remembers it. The stamps are kept from shape to shape and never
+// cleared: a new shape takes a new stamp value, so that what older shapes left does not count.
+// Only when the values wrap round are they cleared.
+struct StampBuffer {
+    std::vector<uint16_t> stamps;
+    uint16_t current = 0;
+};
+StampBuffer& stamp_buffer() {
+    static StampBuffer* buffer = new StampBuffer();  // a scratch area, never destroyed
+    return *buffer;
+}
+
 class Mask {
 public:
-    explicit Mask(const PixelRect& area)
-        : area_(area),
-          width_(area.x1 - area.x0 + 1),
-          cells_(size_t(width_) * size_t(area.y1 - area.y0 + 1), 0) {}
+    Mask(const PixelRect& area, ZARN_Color color)
+        : area_(area), width_(area.x1 - area.x0 + 1), color_(color), alpha_(alpha_of(color)) {
+        StampBuffer& buffer = stamp_buffer();
+        const size_t cells = size_t(width_) * size_t(area.y1 - area.y0 + 1);
+        if (buffer.stamps.size() < cells) buffer.stamps.resize(cells, buffer.current);
+        if (++buffer.current == 0) {
+            std::fill(buffer.stamps.begin(), buffer.stamps.end(), 0);
+            buffer.current = 1;
+        }
+        stamp_ = buffer.current;
+        stamps_ = buffer.stamps.data();
+        Library& lib = library();
+        pixels_ = lib.pixels.data();
+        image_width_ = size_t(lib.width);
+    }
 
     const PixelRect& area() const { return area_; }
 
     // Marks one pixel, which must lie in the area.
-    void mark(i64 x, i64 y) { cells_[size_t((y - area_.y0) * width_ + (x - area_.x0))] = 1; }
+    void mark(i64 x, i64 y) {
+        uint16_t& stamp = stamps_[size_t((y - area_.y0) * width_ + (x - area_.x0))];
+        if (stamp == stamp_) return;
+        stamp = stamp_;
+        blend(pixels_[size_t(y) * image_width_ + size_t(x)]);
+    }
 
     // Marks columns x1..x2 of row y, clipped to the area.
     void mark_span(i64 x1, i64 x2, i64 y) {
         if (y < area_.y0 || y > area_.y1) return;
         x1 = std::max(x1, area_.x0);
         x2 = std::min(x2, area_.x1);
-        if (x1 > x2) return;
-        std::memset(&cells_[size_t((y - area_.y0) * width_ + (x1 - area_.x0))], 1,
-                    size_t(x2 - x1 + 1));
-    }
-
-    // Blends every marked pixel in `color`, each run of a row as one span.
-    void blend(ZARN_Color color) const {
-        for (i64 y = area_.y0; y <= area_.y1; ++y) {
-            const uint8_t* row = &cells_[size_t((y - area_.y0) * width_)];
-            i64 i = 0;
-            while (i < width_) {
-                if (!row[i]) {
-                    ++i;
-                    continue;
-                }
-                const i64 start = i;
-                while (i < width_ && row[i]) ++i;
-                blend_span(int(area_.x0 + start), int(area_.x0 + i - 1), int(y), color);
-            }
+        uint16_t* stamp = &stamps_[size_t((y - area_.y0) * width_)] - area_.x0;
+        uint32_t* row = pixels_ + size_t(y) * image_width_;
+        for (i64 x = x1; x <= x2; ++x) {
+            if (stamp[x] == stamp_) continue;
+            stamp[x] = stamp_;
+            blend(row[x]);
         }
     }
 
 private:
+    void blend(uint32_t& dst) const {
+        if (alpha_ == 255)
+            dst = color_;
+        else
+            dst = mix(dst, color_, alpha_);
+    }
+
     PixelRect area_;
     i64 width_;
-    std::vector<uint8_t> cells_;
+    ZARN_Color color_;
+    unsigned alpha_;
+    uint16_t stamp_ = 0;
+    uint16_t* stamps_ = nullptr;
+    uint32_t* pixels_ = nullptr;
+    size_t image_width_ = 0;
 };
 
 // The part of the image covered by the bounding box of the n points: every polygon and
@@ -275,9 +316,10 @@ struct Edge {
 // crossing at x = c when its column is at least floor(c) + 1. Pixels lying exactly on an
 // edge belong to the outline, marked separately. The rows are swept with a table of the
 // edges that they meet, each crossing followed from row to row in exact integer steps.
-// The winding is counted column by column across the visible area: crossings left of it
-// only add to the winding there, those right of it change nothing visible, so no row
-// costs more than its crossings plus its width.
+// Crossings left of the visible area only add to the winding there, those right of it change
+// nothing visible. A row's crossings are taken in order of their columns when they are few,
+// and counted column by column across the area when they are many, so that no row costs
+// more than its crossings plus its width.
 void mark_polygon_inside(const int* x, const int* y, int n, Mask& mask) {
     std::vector<Edge> edges;
     for (int i = 0; i < n; ++i) {
@@ -299,6 +341,11 @@ void mark_polygon_inside(const int* x, const int* y, int n, Mask& mask) {
     const PixelRect& area = mask.area();
     std::vector<Edge> active;
     std::vector<int> change(size_t(area.x1 - area.x0 + 1), 0);
+    struct Crossing {
+        i64 column;     // first column right of the crossing
+        int direction;  // the edge's
+    };
+    std::vector<Crossing> crossings;
     size_t next = 0;
     for (i64 row = area.y0; row <= area.y1; ++row) {
         // follow the edges already met down one row, drop those that end, take the new ones
@@ -327,26 +374,45 @@ void mark_polygon_inside(const int* x, const int* y, int n, Mask& mask) {
             if (next == edges.size()) break;
             continue;
         }
-        // winding at the area's first column, and its changes across the area's columns
+        // winding at the area's first column, and where it changes inside the area
         int winding = 0;
-        std::fill(change.begin(), change.end(), 0);
+        crossings.clear();
         for (const Edge& e : active) {
             const i64 start = e.x_top + e.offset + 1;
             if (start <= area.x0)
                 winding += e.direction;
             else if (start <= area.x1)
-                change[size_t(start - area.x0)] += e.direction;
+                crossings.push_back({start, e.direction});
         }
-        i64 run = -1;  // first column of the current run of pixels inside, -1 if none
-        for (size_t column = 0; column < change.size(); ++column) {
-            winding += change[column];
-            if (winding != 0 && run < 0) run = i64(column);
-            if (winding == 0 && run >= 0) {
-                mask.mark_span(area.x0 + run, area.x0 + i64(column) - 1, row);
-                run = -1;
+        i64 run = winding != 0 ? area.x0 : -1;  // first column of the run inside, -1 if none
+        if (crossings.size() * 16 < change.size()) {
+            // few crossings: taken in order of their columns
+            std::sort(crossings.begin(), crossings.end(),
+                      [](const Crossing& p, const Crossing& q) { return p.column < q.column; });
+            for (size_t i = 0; i < crossings.size();) {
+                const i64 column = crossings[i].column;
+                for (; i < crossings.size() && crossings[i].column == column; ++i)
+                    winding += crossings[i].direction;
+                if (winding != 0 && run < 0) run = column;
+                if (winding == 0 && run >= 0) {
+                    mask.mark_span(run, column - 1, row);
+                    run = -1;
+                }
+            }
+        } else {
+            // many: counted column by column, so that no row costs more than its width
+            std::fill(change.begin(), change.end(), 0);
+            for (const Crossing& c : crossings) change[size_t(c.column - area.x0)] += c.direction;
+            for (size_t column = 0; column < change.size(); ++column) {
+                winding += change[column];
+                if (winding != 0 && run < 0) run = area.x0 + i64(column);
+                if (winding == 0 && run >= 0) {
+                    mask.mark_span(run, area.x0 + i64(column) - 1, row);
+                    run = -1;
+                }
             }
         }
-        if (run >= 0) mask.mark_span(area.x0 + run, area.x1, row);
+        if (run >= 0) mask.mark_span(run, area.x1, row);
     }
 }
 
@@ -486,8 +552,8 @@ void mark_bezier(const int* x, const int* y, int n, Mask& mask) {
     }
 }
 
-// Runs `mark` over a mask covering the visible part of the points' bounding box, then
-// blends the marked pixels.
+// Runs `mark` over a mask covering the visible part of the points' bounding box: each
+// marked pixel is blended once.
 template <class Marker>
 void draw_through_points(const char* call_name, const int* x, const int* y, int n,
                          ZARN_Color color, Marker&& mark) {
@@ -495,9 +561,9 @@ void draw_through_points(const char* call_name, const int* x, const int* y, int 
     if (!x || !y || n < 1) return;
     const PixelRect area = points_area(x, y, n);
     if (area.empty()) return;
-    Mask mask(area);
+    if (alpha_of(color) == 0) return;
+    Mask mask(area, color);
     mark(mask);
-    mask.blend(color);
 }
 
 }  // namespace
