@@ -176,7 +176,8 @@ __attribute__((target("sse4.1"))) void pack_row_sse41(const Channels* sum, size_
         out[x] = uint32_t(_mm_cvtsi128_si32(c));
     }
 }
-const bool kHasSse41 = __builtin_cpu_supports("sse4.1");
+// (static objects may be built before the processor was identified: identify it first)
+const bool kHasSse41 = (__builtin_cpu_init(), __builtin_cpu_supports("sse4.1"));
 #endif
 
 void resample_row_fast(const uint32_t* in, const Taps& across, Channels* out) {
@@ -245,14 +246,19 @@ void resize_image(ZARN_Image& image, int box_width, int box_height) {
         }
         return row;
     };
-    std::vector<uint32_t> result(size_t(new_w) * size_t(new_h));
+    // A picture that shrinks (or keeps a side) is written over itself: output row y ends
+    // before the first source row that a later output row reads, and the rows read for row
+    // y are resampled into the ring before it is written. One that grows needs a new buffer.
+    const bool in_place = new_w <= w && new_h <= h;
+    std::vector<uint32_t> grown(in_place ? 0 : size_t(new_w) * size_t(new_h));
+    uint32_t* const result = in_place ? image.pixels.data() : grown.data();
     std::unique_ptr<Channels[]> sum(new Channels[row_width]);
     std::vector<const Channels*> rows(size_t(down.widest));
     for (int64_t y = 0; y < new_h; ++y) {
         const int first = down.first[size_t(y)], count = down.count[size_t(y)];
         const uint32_t* weights = down.weight.data() + down.offset[size_t(y)];
         for (int t = 0; t < count; ++t) rows[size_t(t)] = row_across(first + t);
-        uint32_t* out = result.data() + size_t(y) * row_width;
+        uint32_t* out = result + size_t(y) * row_width;
         if (count == 1) {
             // one source row of weight 2^10
             const Channels* in = rows[0];
@@ -271,7 +277,13 @@ void resize_image(ZARN_Image& image, int box_width, int box_height) {
 #endif
         for (size_t x = 0; x < row_width; ++x) out[x] = from_channels(sum[x]);
     }
-    image.pixels.swap(result);
+    if (in_place) {
+        image.pixels.resize(size_t(new_w) * size_t(new_h));
+        // a picture shrunk far gives back what it no longer needs
+        if (image.pixels.capacity() > 4 * image.pixels.size()) image.pixels.shrink_to_fit();
+    } else {
+        image.pixels.swap(grown);
+    }
     image.width = int(new_w);
     image.height = int(new_h);
 }
