@@ -95,17 +95,23 @@ void for_each_line_pixel(i64 x1, i64 y1, i64 x2, i64 y2, const PixelRect& clip, 
     const i64 two_d = 2 * d, two_a = 2 * a;
     if (major1 >= major_lo && major2 <= major_hi && std::min(minor1, minor2) >= minor_lo &&
         std::max(minor1, minor2) <= minor_hi) {
-        // wholly inside: the whole walk, without clipping
-        i64 minor = minor1, error = d;
-        for (i64 major = major1;; ++major) {
-            put(major, minor);
-            if (major == major2) break;
-            error += two_a;
-            if (error >= two_d) {
-                error -= two_d;
-                minor += step;
+        // wholly inside: the whole walk, without clipping (one loop per major axis)
+        auto walk = [&](auto&& plot_major_minor) {
+            i64 minor = minor1, error = d;
+            for (i64 major = major1;; ++major) {
+                plot_major_minor(major, minor);
+                if (major == major2) break;
+                error += two_a;
+                if (error >= two_d) {
+                    error -= two_d;
+                    minor += step;
+                }
             }
-        }
+        };
+        if (x_major)
+            walk([&](i64 major, i64 minor) { plot(major, minor); });
+        else
+            walk([&](i64 major, i64 minor) { plot(minor, major); });
         return;
     }
     // the walk's steps whose major coordinate is in the clip rectangle
@@ -199,16 +205,24 @@ public:
 
 private:
     void blend(uint32_t& dst) const {
-        if (alpha_ == 255)
+        if (alpha_ == 255) {
             dst = color_;
-        else
-            dst = mix(dst, color_, alpha_);
+            return;
+        }
+        // as mix(), with the colour's share computed once for the shape
+        uint32_t rb = rb_share_ + (dst & 0x00FF00FFu) * keep_;
+        const uint32_t g = g_share_ + ((dst >> 8) & 0xFFu) * keep_;
+        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        dst = 0xFF000000u | rb | ((g + (g >> 8)) & 0x0000FF00u);
     }
 
     PixelRect area_;
     i64 width_;
     ZARN_Color color_;
     unsigned alpha_;
+    unsigned keep_ = 255 - alpha_;
+    uint32_t rb_share_ = (color_ & 0x00FF00FFu) * alpha_ + 0x00800080u;
+    uint32_t g_share_ = ((color_ >> 8) & 0xFFu) * alpha_ + 0x80u;
     uint16_t stamp_ = 0;
     uint16_t* stamps_ = nullptr;
     uint32_t* pixels_ = nullptr;
@@ -602,9 +616,16 @@ void ZARN_draw_line(int x1, int y1, int x2, int y2, ZARN_Color color) {
                 pixels[size_t(y) * width + size_t(x)] = color;
             });
         } else {
+            // the colour's share of each pixel is the same all along: computed once
+            const unsigned keep = 255 - alpha;
+            const uint32_t rb_share = (color & 0x00FF00FFu) * alpha + 0x00800080u;
+            const uint32_t g_share = ((color >> 8) & 0xFFu) * alpha + 0x80u;
             zarn::for_each_line_pixel(x1, y1, x2, y2, zarn::image_rect(), [&](int64_t x, int64_t y) {
                 uint32_t& dst = pixels[size_t(y) * width + size_t(x)];
-                dst = zarn::mix(dst, color, alpha);
+                uint32_t rb = rb_share + (dst & 0x00FF00FFu) * keep;
+                const uint32_t g = g_share + ((dst >> 8) & 0xFFu) * keep;
+                rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+                dst = 0xFF000000u | rb | ((g + (g >> 8)) & 0x0000FF00u);
             });
         }
     });
