@@ -161,6 +161,8 @@ StampBuffer& stamp_buffer() {
     return *buffer;
 }
 
+constexpr size_t kStampsKept = size_t(1) << 22;  // 8 MB of stamps
+
 class Mask {
 public:
     Mask(const PixelRect& area, ZARN_Color color)
@@ -178,6 +180,14 @@ public:
         pixels_ = lib.pixels.data();
         image_width_ = size_t(lib.width);
     }
+
+    // Stamps for a very large shape are not kept for the next one.
+    ~Mask() {
+        std::vector<uint16_t>& stamps = stamp_buffer().stamps;
+        if (stamps.size() > kStampsKept) std::vector<uint16_t>().swap(stamps);
+    }
+    Mask(const Mask&) = delete;
+    Mask& operator=(const Mask&) = delete;
 
     const PixelRect& area() const { return area_; }
 
