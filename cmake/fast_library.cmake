@@ -18,6 +18,6 @@ elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         $<$<COMPILE_LANGUAGE:CXX>:-fno-semantic-interposition>)
 endif()
 
-# The pixel loops of images and shapes are written for the vectoriser, which -O3 enables fully.
+# The pixel loops of images and of spans are written for the vectoriser, which -O3 enables fully.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/image.cpp ${CMAKE_SOURCE_DIR}/src/canvas.cpp
-    TARGET_DIRECTORY zarn_objects PROPERTIES COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O3>")
+    PROPERTIES COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O3>")
