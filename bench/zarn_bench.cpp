@@ -300,29 +300,30 @@ int main(int argc, char** argv) {
     Bench bench(rounds);
 
     // ------------------------------------------------------------ points
-    // every pixel of the window once, columns outer and rows inner, as the colour picker draws
+    // every pixel of the window once, row after row, so that the memory keeps up and what is
+    // measured is the cost of a call per point
     const double points = double(W) * H;
     {
         const std::string g = "points, one colour";
         const ZARN_Color c = ZARN_rgba(200, 100, 50, 255);
         bench.add(g, "ZARN_draw_point", "ns/point", points, [=] {
-            for (int x = 0; x < W; ++x)
-                for (int y = 0; y < H; ++y) ZARN_draw_point(x, y, c);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) ZARN_draw_point(x, y, c);
         });
         bench.add(g, "SDL_RenderDrawPoint", "ns/point", points, [=] {
             SDL_SetRenderDrawColor(soft, 200, 100, 50, 255);
-            for (int x = 0; x < W; ++x)
-                for (int y = 0; y < H; ++y) SDL_RenderDrawPoint(soft, x, y);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) SDL_RenderDrawPoint(soft, x, y);
             SDL_RenderFlush(soft);
         });
         bench.add(g, "pixelRGBA (SDL2_gfx)", "ns/point", points, [=] {
-            for (int x = 0; x < W; ++x)
-                for (int y = 0; y < H; ++y) pixelRGBA(soft, Sint16(x), Sint16(y), 200, 100, 50, 255);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) pixelRGBA(soft, Sint16(x), Sint16(y), 200, 100, 50, 255);
             SDL_RenderFlush(soft);
         });
         bench.add(g, "limit: checked store behind a call", "ns/point", points, [=] {
-            for (int x = 0; x < W; ++x)
-                for (int y = 0; y < H; ++y) limit_store_point(x, y, c);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) limit_store_point(x, y, c);
         });
         bench.ratio(g, "ZARN_draw_point", "limit: checked store behind a call", 3);
         bench.ratio(g, "ZARN_draw_point", "SDL_RenderDrawPoint", 0);
@@ -331,15 +332,15 @@ int main(int argc, char** argv) {
     {
         const std::string g = "points, a colour per point";
         bench.add(g, "ZARN_draw_point", "ns/point", points, [=] {
-            for (int x = 0; x < W; ++x)
-                for (int y = 0; y < H; ++y) {
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
                     const uint8_t s = shade(x, y);
                     ZARN_draw_point(x, y, ZARN_rgba(s, uint8_t(255 - s), 128, 255));
                 }
         });
         bench.add(g, "SDL_RenderDrawPoint", "ns/point", points, [=] {
-            for (int x = 0; x < W; ++x)
-                for (int y = 0; y < H; ++y) {
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
                     const uint8_t s = shade(x, y);
                     SDL_SetRenderDrawColor(soft, s, uint8_t(255 - s), 128, 255);
                     SDL_RenderDrawPoint(soft, x, y);
@@ -347,16 +348,16 @@ int main(int argc, char** argv) {
             SDL_RenderFlush(soft);
         });
         bench.add(g, "pixelRGBA (SDL2_gfx)", "ns/point", points, [=] {
-            for (int x = 0; x < W; ++x)
-                for (int y = 0; y < H; ++y) {
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
                     const uint8_t s = shade(x, y);
                     pixelRGBA(soft, Sint16(x), Sint16(y), s, uint8_t(255 - s), 128, 255);
                 }
             SDL_RenderFlush(soft);
         });
         bench.add(g, "limit: checked store behind a call", "ns/point", points, [=] {
-            for (int x = 0; x < W; ++x)
-                for (int y = 0; y < H; ++y) {
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
                     const uint8_t s = shade(x, y);
                     limit_store_point(x, y, 0xFF000000u | (uint32_t(s) << 16) | (uint32_t(255 - s) << 8) | 128u);
                 }
