@@ -44,8 +44,12 @@ def chart(after, before, svg_path):
     rows = [r for r in after["ratio"] if r[5] != "-"]
     earlier = {ratio_key(r): r for r in before["ratio"]} if before else {}
     with tempfile.NamedTemporaryFile("w", suffix=".dat", delete=False, encoding="utf-8") as data:
+        groups = [r[0] for r in rows]
         for r in rows:
-            label = r[0].replace('"', "'")
+            label = r[0]
+            if groups.count(r[0]) > 1:  # a group with several goals: say which peer
+                label += " (vs %s)" % ("limit" if r[2].startswith("limit") else r[2].split()[0])
+            label = label.replace('"', "'")
             b = earlier.get(ratio_key(r))
             data.write('"%s"\t%s\t%s\t%s\n' % (label, b[3] if b else "NaN", r[3], r[5]))
         data_path = data.name
@@ -55,7 +59,7 @@ def chart(after, before, svg_path):
     else:
         columns += " lc rgb '#3070c0'"
     script = f"""
-set terminal svg size 1000,560 font 'DejaVu Sans,11' background rgb 'white'
+set terminal svg size 1100,660 font 'DejaVu Sans,11' background rgb 'white'
 set output '{svg_path}'
 set title 'ZARN / peer (median of the rounds; lower is faster, 1 = as fast as the peer)'
 set style data histograms
@@ -66,8 +70,8 @@ set yrange [0.01:30]
 set grid ytics
 set xtics rotate by -35 left font ',9'
 set key top left
-set bmargin 9
-set rmargin 8
+set bmargin 13
+set rmargin 14
 plot '{data_path}' {columns}, \
      '' using 0:4 with points pt 7 ps 0.8 lc rgb '#d03030' title 'goal'
 """
