@@ -111,15 +111,49 @@ struct Library {
     bool random_seeded = false;
 };
 
-// The library's single state.
-Library& library();
+// The library's single state. It is built before any other static object of the library and
+// never destroyed (its holder's destructor leaves it alone), so that no destructor touches SDL
+// after exit() has begun. Reached directly, without a call, by every drawing.
+union LibraryHolder {
+    LibraryHolder();
+    ~LibraryHolder() {}
+    Library state;
+};
+extern LibraryHolder library_holder __attribute__((visibility("hidden")));
+inline Library& library() { return library_holder.state; }
 
 // True when a window is open.
 inline bool has_window() { return library().window != nullptr; }
 
 // ------------------------------------------------------------------ off-screen image
+// Says once per `call_name`, on standard error, that no window is open and what the call
+// therefore does ("aucune fenêtre n'est ouverte : <call_name> <effect>"). Drawing calls call it
+// only from the branch where nothing is drawn, so that drawing costs nothing more.
+void warn_no_window(const char* call_name, const char* effect);
+
+// Mixes `color` over the opaque pixel `dst` with weight `alpha` (0 to 255), rounded to the
+// nearest: (color * alpha + dst * (255 - alpha) + 127) / 255 in each component.
+inline uint32_t mix(uint32_t dst, ZARN_Color color, unsigned alpha) {
+    const unsigned keep = 255 - alpha;
+    // red and blue side by side in one word, green alone: each lane stays below 2^16
+    uint32_t rb = (color & 0x00FF00FFu) * alpha + (dst & 0x00FF00FFu) * keep + 0x00800080u;
+    const uint32_t g = ((color >> 8) & 0xFFu) * alpha + ((dst >> 8) & 0xFFu) * keep + 0x80u;
+    // t / 255 rounded is (t + 128 + ((t + 128) >> 8)) >> 8 for every t below 2^16
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    return 0xFF000000u | rb | ((g + (g >> 8)) & 0x0000FF00u);
+}
+
 // All of these clip to the image and do nothing without a window.
-void blend_pixel(int x, int y, ZARN_Color color);               // one pixel, alpha-blended
+inline void blend_pixel(int x, int y, ZARN_Color color) {  // one pixel, alpha-blended
+    Library& lib = library();
+    if (unsigned(x) >= unsigned(lib.width) || unsigned(y) >= unsigned(lib.height)) return;
+    const unsigned alpha = alpha_of(color);
+    uint32_t& dst = lib.pixels[size_t(y) * size_t(lib.width) + size_t(x)];
+    if (alpha == 255)
+        dst = color;
+    else if (alpha != 0)
+        dst = mix(dst, color, alpha);
+}
 void blend_span(int x1, int x2, int y, ZARN_Color color);       // pixels x1..x2 (any order) of row y
 void fill_rectangle(int x, int y, int width, int height, ZARN_Color color);
 // Blends an 8-bit coverage mask (w x h, row pitch `pitch`) at (x, y) in `color`,

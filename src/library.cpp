@@ -1,6 +1,6 @@
 // The library's single state, its one-line messages, and the orderly end of a program.
-// The state is created on first use and never destroyed, so that no destructor touches SDL
-// after exit() has begun.
+// The state is built before the library's other static objects and never destroyed, so that
+// no destructor touches SDL after exit() has begun.
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -16,10 +16,8 @@
 
 namespace zarn {
 
-Library& library() {
-    static Library* state = new Library();
-    return *state;
-}
+LibraryHolder::LibraryHolder() : state() {}
+__attribute__((init_priority(101))) LibraryHolder library_holder;
 
 void report(const char* format, ...) {
     std::fputs("ZARN : ", stderr);

@@ -4,6 +4,7 @@
 #   tools/install_dependencies.sh --tests  the same, plus what the tests need
 #   tools/install_dependencies.sh --package  the same, plus what making the Debian package
 #                                           needs (Doxygen for the HTML reference)
+#   tools/install_dependencies.sh --bench  the same, plus the peers the benchmark measures against
 # Several options may be given together, e.g. --tests --package.
 set -euo pipefail
 wants() { case " ${options} " in *" $1 "*) return 0 ;; esac; return 1; }
@@ -24,6 +25,9 @@ if wants --package; then
     packages+=(
         doxygen dpkg-dev file
     )
+fi
+if wants --bench; then
+    packages+=(libsdl2-gfx-dev gnuplot-nox xvfb)
 fi
 
 missing=()

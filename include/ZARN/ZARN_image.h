@@ -40,7 +40,8 @@ void ZARN_resize_image_with_proportions(ZARN_Image* image, int width, int height
  * (x, y). Each pixel is laid over the window by its alpha: 255 replaces the window's pixel,
  * 0 leaves it, a value between mixes both colours in proportion to alpha / 255. What falls
  * outside the window is cut off. The image is not changed. Nothing shows before
- * ZARN_actualise_window(). Does nothing with NULL or without a window. */
+ * ZARN_actualise_window(). Does nothing with NULL. Without a window it draws nothing, and
+ * its first such call says so in one line on standard error. */
 void ZARN_draw_image(ZARN_Image* image, int x, int y);
 
 /* Sets the alpha component of every pixel of the image to `alpha` (0 = ZARN_ALPHA_TRANSPARENT

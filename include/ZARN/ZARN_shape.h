@@ -13,7 +13,8 @@ ZARN_BEGIN_DECLS
  * lie outside the window are clipped, and the time a call takes depends only on the part
  * that can be seen. A colour whose alpha is below 255 is blended with what lies under it,
  * and each pixel of a shape is blended once, even where parts of the shape meet.
- * Without a window these operations do nothing. */
+ * Without a window these operations draw nothing, and the first call of each of them says so
+ * in one line on standard error. */
 
 /* Draws the single pixel (x, y). Nothing happens if it lies outside the window. */
 void ZARN_draw_point(int x, int y, ZARN_Color color);
