@@ -134,6 +134,7 @@ void forget_font(TTF_Font* font) {
 }
 
 void close_text() {
+    close_fonts();
     Library& lib = library();
     delete lib.text_cache;
     lib.text_cache = nullptr;
