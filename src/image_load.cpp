@@ -201,7 +201,6 @@ std::string refused_format(const uint8_t* b, size_t n) {
     else if (starts("II*") || starts("MM")) known = "TIFF";
     else if (starts("qoif")) known = "QOI";
     else if (starts("/* XPM */")) known = "XPM";
-    else if (n >= 4 && b[0] == 0 && b[1] == 0 && (b[2] == 1 || b[2] == 2) && b[3] == 0) known = "ICO ou CUR";
     else if (starts("ftypavif", 4)) known = "AVIF";
     else {
         // SVG and other XML: text that opens with '<' after optional white space.
