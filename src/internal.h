@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <random>
 #include <string>
@@ -259,15 +260,18 @@ private:
     int saved_ = -1;
 };
 
+// The French line for an exception that reached a C entry point (its own text is English).
+void report_exception(const std::exception* error);
+
 // Runs `body`, turning any C++ exception into a message, so that none leaves the library.
 template <class R, class F>
 R guarded(R fallback, F&& body) {
     try {
         return body();
     } catch (const std::exception& e) {
-        report("erreur interne : %s", e.what());
+        report_exception(&e);
     } catch (...) {
-        report("erreur interne inconnue");
+        report_exception(nullptr);
     }
     return fallback;
 }
@@ -276,9 +280,9 @@ void guarded(F&& body) {
     try {
         body();
     } catch (const std::exception& e) {
-        report("erreur interne : %s", e.what());
+        report_exception(&e);
     } catch (...) {
-        report("erreur interne inconnue");
+        report_exception(nullptr);
     }
 }
 

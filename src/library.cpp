@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -96,6 +98,15 @@ void report_file(const char* what, const char* file, const char* reason) {
     if (!getcwd(directory, sizeof directory)) std::snprintf(directory, sizeof directory, "?");
     report("impossible de lire %s « %s » (répertoire courant : %s) : %s", what,
            file ? file : "(aucun nom)", directory, reason && *reason ? reason : "erreur inconnue");
+}
+
+void report_exception(const std::exception* error) {
+    if (dynamic_cast<const std::bad_alloc*>(error))
+        report("erreur interne : mémoire insuffisante");
+    else if (dynamic_cast<const std::length_error*>(error))
+        report("erreur interne : taille demandée trop grande");
+    else
+        report("erreur interne inattendue");
 }
 
 HeldStderr::HeldStderr() {
