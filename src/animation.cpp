@@ -267,6 +267,11 @@ private:
                     image.y = number(part, "y", 0, -kMaxDuration, kMaxDuration);
                     image.width = number(part, "width", -1, 1, kMaxDuration);
                     image.height = number(part, "height", -1, 1, kMaxDuration);
+                    if (image.width > 0 && image.height > 0 && !image_size_allowed(image.width, image.height))
+                        fail(part, "le rectangle de " + std::to_string(image.width) + " x " +
+                                       std::to_string(image.height) + " pixels est trop grand (au plus " +
+                                       std::to_string(kMaxImageSide) + " de côté et " +
+                                       std::to_string(kMaxImagePixels) + " pixels en tout)");
                     image.node = part;
                     ref.images[layer] = image;
                     layers_used = std::max(layers_used, layer + 1);

@@ -279,7 +279,7 @@ std::vector<std::string> components_of(const std::string& name) {
 
 const char* const kOutside = "ce chemin mène hors de son répertoire";
 
-#if defined(O_NOFOLLOW) && defined(O_DIRECTORY) && !defined(__EMSCRIPTEN__)
+#if defined(O_NOFOLLOW) && defined(O_DIRECTORY) && !defined(__EMSCRIPTEN__) && !defined(ZARN_WITHOUT_NOFOLLOW)
 
 // Closes the descriptors of the directories walked through.
 struct DirectoryStack {
