@@ -159,8 +159,9 @@ std::string size_text(uint64_t bytes) {
     char text[32];
     if (bytes >= (uint64_t(1) << 20) && bytes % (uint64_t(1) << 20) == 0)
         std::snprintf(text, sizeof text, "%llu Mio", (unsigned long long)(bytes >> 20));
-    else if (bytes >= (uint64_t(1) << 20))
-        std::snprintf(text, sizeof text, "%.1f Mio", double(bytes) / double(uint64_t(1) << 20));
+    else if (bytes >= (uint64_t(1) << 20))  // one decimal, after a comma as French writes it
+        std::snprintf(text, sizeof text, "%llu,%llu Mio", (unsigned long long)(bytes >> 20),
+                      (unsigned long long)((bytes & ((uint64_t(1) << 20) - 1)) * 10 >> 20));
     else
         std::snprintf(text, sizeof text, "%llu octets", (unsigned long long)bytes);
     return text;
