@@ -159,9 +159,16 @@ std::string size_text(uint64_t bytes) {
     char text[32];
     if (bytes >= (uint64_t(1) << 20) && bytes % (uint64_t(1) << 20) == 0)
         std::snprintf(text, sizeof text, "%llu Mio", (unsigned long long)(bytes >> 20));
-    else if (bytes >= (uint64_t(1) << 20))  // one decimal, after a comma as French writes it
-        std::snprintf(text, sizeof text, "%llu,%llu Mio", (unsigned long long)(bytes >> 20),
-                      (unsigned long long)((bytes & ((uint64_t(1) << 20) - 1)) * 10 >> 20));
+    else if (bytes >= (uint64_t(1) << 20)) {  // one decimal, after a comma as French writes it
+        uint64_t whole = bytes >> 20;
+        uint64_t tenths = ((bytes & ((uint64_t(1) << 20) - 1)) * 10 + (uint64_t(1) << 19)) >> 20;
+        if (tenths == 10) {
+            ++whole;
+            tenths = 0;
+        }
+        std::snprintf(text, sizeof text, "%llu,%llu Mio", (unsigned long long)whole,
+                      (unsigned long long)tenths);
+    }
     else
         std::snprintf(text, sizeof text, "%llu octets", (unsigned long long)bytes);
     return text;
