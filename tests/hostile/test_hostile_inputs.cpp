@@ -167,6 +167,11 @@ void make_files() {
                             "height=\"100000\"><rect width=\"100000\" height=\"100000\"/></svg>\n");
     write_file("empty.png", "");
     write_file("caf\xE9\xFF.png", "pas une image");
+    // files far larger than any image or font, made sparse: nothing of them is read
+    for (const char* name : {"sparse.png", "sparse.ttf"}) {
+        write_file(name, png(1, 1, false));
+        ASSERT_EQ(truncate((d + name).c_str(), off_t(300) << 20), 0);
+    }
 
     // fonts and sounds
     write_file("words.ttf", "pas une police du tout");
@@ -179,6 +184,7 @@ void make_files() {
     ASSERT_EQ(symlink("../outside.png", (d + "images/escape.png").c_str()), 0);
     ASSERT_EQ(symlink((d + "outside.png").c_str(), (d + "images/absolute.png").c_str()), 0);
     ASSERT_EQ(symlink("/dev/zero", (d + "sounds/zero.ogg").c_str()), 0);
+    ASSERT_EQ(symlink("fifo.png", (d + "images/fifo_link.png").c_str()), 0);
     std::ifstream walk(std::string(ZARN_SOURCE_DIR) + "/data/musics/walk.ogg", std::ios::binary);
     write_file("sounds/walk.ogg", std::string(std::istreambuf_iterator<char>(walk), {}));
     const std::string big = "<frame><image file=\"dot.png\" width=\"8192\" height=\"8192\"/></frame>\n";
@@ -204,7 +210,7 @@ void make_files() {
                book("<sequence name=\"s\"><frame><image file=\"dot.png\"/><sound file=\"zero.ogg\"/>"
                     "</frame></sequence>\n"));
     write_file("fifo_frame.xml",
-               book("<sequence name=\"s\"><frame><image file=\"fifo.png\"/><sound file=\"walk.ogg\"/>"
+               book("<sequence name=\"s\"><frame><image file=\"fifo_link.png\"/><sound file=\"walk.ogg\"/>"
                     "</frame></sequence>\n"));
     std::string names;
     for (int i = 0; i < 99999; ++i) names += "<sequence name=\"n" + std::to_string(i) + "\"/>\n";
@@ -354,6 +360,9 @@ const HostileCase kCases[] = {
     {"PngOverThePixelCount", {"image", "many_pixels.png"}, "null", "8192 x 8192"},
     {"Bmp100000", {"image", "huge.bmp"}, "null", "100000 x 100000"},
     {"JpegFrameAfterThousandSegments", {"image", "huge.jpg"}, "null", "65000 x 65000"},
+    // files larger than the caps, refused unread
+    {"ImageFileOf300MiB", {"image", "sparse.png"}, "null", "fichier trop gros (300 Mio, au plus 256 Mio)"},
+    {"FontFileOf300MiB", {"font", "sparse.ttf", "20"}, "null", "fichier trop gros (300 Mio, au plus 64 Mio)"},
     // formats that are not read
     {"Tga", {"image", "image.tga"}, "null", "format d'image non reconnu"},
     {"Svg", {"image", "image.svg"}, "null", "SVG"},
