@@ -16,8 +16,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include <unistd.h>
-
 #include "internal.h"
 #include "platform.h"
 
@@ -331,16 +329,13 @@ private:
     int open_file(const std::string& directory, const std::string& name, const char* what,
                   pugi::xml_node node) {
         std::string reason;
-        const int fd = open_inside_directory(directory.c_str(), name, uint64_t(1) << 30, nullptr, reason);
+        bool outside = false;
+        const int fd =
+            open_inside_directory(directory.c_str(), name, uint64_t(1) << 30, nullptr, reason, &outside);
         if (fd >= 0) return fd;
-        if (leads_outside(reason))
-            fail(node, std::string("le fichier « ") + name + " » : " + reason);
+        if (outside) fail(node, std::string("le fichier « ") + name + " » : " + reason);
         report_file(what, join(directory, name).c_str(), reason.c_str());
         return -1;
-    }
-
-    static bool leads_outside(const std::string& reason) {
-        return reason.rfind("ce chemin mène hors de son répertoire", 0) == 0;
     }
 
     ZARN_Image* layer_image(const ImageRef& ref) {

@@ -221,9 +221,9 @@ std::string size_text(uint64_t bytes);
 // the French reason in `reason`.
 int open_regular_file(const char* path, uint64_t limit, uint64_t* size, std::string& reason);
 // The same for the relative `name` inside `directory`: a name, or a symbolic link met on the
-// way, that leads outside the directory is refused.
+// way, that leads outside the directory is refused, and then *outside (if not null) is set.
 int open_inside_directory(const char* directory, const std::string& name, uint64_t limit,
-                          uint64_t* size, std::string& reason);
+                          uint64_t* size, std::string& reason, bool* outside = nullptr);
 // Checks an opened descriptor as the two calls above do.
 bool check_regular_file(int fd, uint64_t limit, uint64_t* size, std::string& reason);
 // An SDL_RWops that reads the descriptor and closes it when it is closed itself; null (and the

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -443,12 +444,14 @@ int open_walking(const char* directory, const std::string& name, uint64_t limit,
 }  // namespace
 
 int open_inside_directory(const char* directory, const std::string& name, uint64_t limit,
-                          uint64_t* size, std::string& reason) {
-    if (name.empty() || name[0] == '/') {
+                          uint64_t* size, std::string& reason, bool* outside) {
+    int fd = -1;
+    if (name.empty() || name[0] == '/')
         reason = kOutside;
-        return -1;
-    }
-    return open_walking(directory && *directory ? directory : ".", name, limit, size, reason);
+    else
+        fd = open_walking(directory && *directory ? directory : ".", name, limit, size, reason);
+    if (outside) *outside = fd < 0 && reason.compare(0, std::strlen(kOutside), kOutside) == 0;
+    return fd;
 }
 
 void shut_down_and_exit(int status) {
