@@ -4,6 +4,9 @@
 // helper program in a fresh process (fork and exec, so no SDL state is shared), under a time
 // limit and a memory limit. The case must end in time, give its failed value, and write one
 // line on standard error: valid UTF-8, French, naming the real reason.
+// Each case prints its time and peak memory. To measure another build of the library with the
+// same cases, name its helper in ZARN_HOSTILE_HELPER (and a memory limit in MiB in
+// ZARN_HOSTILE_MEMORY_MIB).
 #include <gtest/gtest.h>
 #include <zlib.h>
 
