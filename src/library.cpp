@@ -1,4 +1,5 @@
-// The library's single state, its one-line messages, and the orderly end of a program.
+// The library's single state, its one-line messages, the opening of every file it reads (the
+// opened descriptor checked, never the path again), and the orderly end of a program.
 // The state is created on first use and never destroyed, so that no destructor touches SDL
 // after exit() has begun.
 #include <climits>
@@ -12,9 +13,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
-#include <cstdint>
 #include <string>
 #include <vector>
 
