@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <random>
 #include <string>
@@ -42,15 +43,19 @@ inline ZARN_Color make_color(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 }
 
 // ------------------------------------------------------------------ images
-// Largest side, and largest pixel count, that the library makes an image of.
+// Largest side, and largest pixel count, that the library makes an image of. An image of
+// 2^25 pixels holds 128 MiB; loading one keeps the decoded picture and the image alive together
+// for a moment, 256 MiB at most.
 constexpr int kMaxImageSide = 16384;
-constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
+constexpr int64_t kMaxImagePixels = int64_t(1) << 25;
 inline bool image_size_allowed(int64_t width, int64_t height) {
     return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
            width * height <= kMaxImagePixels;
 }
 // Loads the image file at `path` (null and one line on standard error if it cannot be).
 ZARN_Image* load_image(const char* path);
+// Loads the image from an opened descriptor (taken over and closed), named `name` in messages.
+ZARN_Image* load_image_from(int fd, const char* name);
 
 // ------------------------------------------------------------------ events
 // One input as the library delivers it, already translated from SDL.
@@ -248,12 +253,42 @@ void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same for a file that cannot be read: names the file and the working directory.
 void report_file(const char* what, const char* file, const char* reason);
 
+// The `size` bytes of `text` with each byte that is not part of valid UTF-8 shown as \xNN.
+std::string escape_invalid_utf8(const char* text, size_t size);
 // French reason for a file that cannot be opened or read, from its errno.
 const char* file_error_text(int error);
+// A size in bytes as a message shows it ("16 Mio", "734 octets").
+std::string size_text(uint64_t bytes);
+
+// Every file the library reads is opened by one of the two calls below, which check the
+// opened descriptor itself (never the path again, which could have been swapped meanwhile):
+// it must be a regular file of at most `limit` bytes. Devices, FIFOs, sockets and directories
+// are refused before anything is read, and opening never blocks. Each returns the descriptor
+// (the caller closes it) and stores the file's size in *size (if not null), or returns -1 with
+// the French reason in `reason`.
+int open_regular_file(const char* path, uint64_t limit, uint64_t* size, std::string& reason);
+// The same for the relative `name` inside `directory`: a name, or a symbolic link met on the
+// way, that leads outside the directory is refused, and then *outside (if not null) is set.
+int open_inside_directory(const char* directory, const std::string& name, uint64_t limit,
+                          uint64_t* size, std::string& reason, bool* outside = nullptr);
+// Checks an opened descriptor as the two calls above do.
+bool check_regular_file(int fd, uint64_t limit, uint64_t* size, std::string& reason);
+// An SDL_RWops that reads the descriptor and closes it when it is closed itself; null (and the
+// descriptor closed) if it cannot be made. The decoders read files only through these.
+SDL_RWops* rwops_from_descriptor(int fd);
+// Reads what is left of the descriptor into `bytes`, at most `limit` bytes.
+bool read_descriptor(int fd, size_t limit, std::vector<char>& bytes, std::string& reason);
 // Reads the whole regular file at `path` into `bytes`, at most `limit` bytes; on failure
-// writes the reason into `reason` and returns false. Devices, pipes and directories are
-// refused before reading, so that nothing blocks or reads without end.
+// writes the reason into `reason` and returns false.
 bool read_whole_file(const char* path, size_t limit, std::vector<char>& bytes, std::string& reason);
+
+// Loads the sound from an opened descriptor (taken over and closed), named `name` in messages.
+ZARN_Sound* load_sound_from(int fd, const char* name);
+// The bytes that a loaded sound holds.
+size_t sound_bytes(const ZARN_Sound* sound);
+// Closes every font still open and marks each dead (the text shutdown calls it before SDL_ttf
+// stops, since SDL_ttf does not close them itself).
+void close_fonts();
 
 // Holds back what the libraries below write on standard error while it lives (libpng writes
 // its own line for a damaged file, ALSA several for a missing sound card): a failure then
@@ -272,15 +307,18 @@ private:
     int saved_ = -1;
 };
 
+// The French line for an exception that reached a C entry point (its own text is English).
+void report_exception(const std::exception* error);
+
 // Runs `body`, turning any C++ exception into a message, so that none leaves the library.
 template <class R, class F>
 R guarded(R fallback, F&& body) {
     try {
         return body();
     } catch (const std::exception& e) {
-        report("erreur interne : %s", e.what());
+        report_exception(&e);
     } catch (...) {
-        report("erreur interne inconnue");
+        report_exception(nullptr);
     }
     return fallback;
 }
@@ -289,9 +327,9 @@ void guarded(F&& body) {
     try {
         body();
     } catch (const std::exception& e) {
-        report("erreur interne : %s", e.what());
+        report_exception(&e);
     } catch (...) {
-        report("erreur interne inconnue");
+        report_exception(nullptr);
     }
 }
 

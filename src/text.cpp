@@ -462,6 +462,7 @@ size_t text_cache_bytes() {
 }
 
 void close_text() {
+    close_fonts();
     Library& lib = library();
     delete lib.text_cache;
     lib.text_cache = nullptr;

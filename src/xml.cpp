@@ -191,8 +191,10 @@ ZARN_Xml* ZARN_load_xml(const char* path) {
 char* ZARN_get_string_value_from_xml(ZARN_Xml* xml, void* reserved, const char* path) {
     (void)reserved;
     return zarn::guarded(static_cast<char*>(nullptr), [&]() -> char* {
-        std::string text;
-        if (!zarn::node_text(xml, path, text)) return nullptr;
+        std::string raw;
+        if (!zarn::node_text(xml, path, raw)) return nullptr;
+        // A file may declare UTF-8 and hold other bytes: what is returned is always UTF-8.
+        const std::string text = zarn::sanitize_utf8(raw.c_str());
         char* copy = static_cast<char*>(std::malloc(text.size() + 1));
         if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
         return copy;

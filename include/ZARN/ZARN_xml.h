@@ -40,7 +40,9 @@ ZARN_Xml* ZARN_load_xml(const char* path);
  * `reserved` is kept for a later use: pass NULL. The getters do not use it. */
 
 /* Returns the text of the node named by `path`, as a new UTF-8 string that the caller owns
- * and releases with free(); "" for an element that is present but holds no text. Returns
+ * and releases with free(); "" for an element that is present but holds no text. The string is
+ * always valid UTF-8: bytes of a file that are not (a Latin-1 file that declares UTF-8) are
+ * each replaced by U+FFFD, the replacement character. Returns
  * NULL when the element is missing, when `xml` is NULL (a file that failed to load), or when
  * memory runs out. */
 char* ZARN_get_string_value_from_xml(ZARN_Xml* xml, void* reserved, const char* path);
