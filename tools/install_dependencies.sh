@@ -2,6 +2,7 @@
 # Installs the Debian packages that ZARN needs, only those that are missing.
 #   tools/install_dependencies.sh          what building and running the examples needs
 #   tools/install_dependencies.sh --tests  the same, plus what the tests need
+#   tools/install_dependencies.sh --web    the same, plus what the web version needs (tools/build_web.sh)
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,13 @@ if [ "${1:-}" = "--tests" ]; then
         libgtest-dev libsdl1.2-compat-dev x11-common
         xvfb libx11-dev libxtst-dev zlib1g-dev x11-xkb-utils openbox
     )
+fi
+if [ "${1:-}" = "--web" ]; then
+    packages+=(
+        emscripten node-acorn chromium nodejs dpkg-dev autoconf automake libtool python3
+    )
+    # Some Node.js builds carry their own npm; Debian's is wanted only where there is none.
+    command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()
