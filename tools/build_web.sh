@@ -197,3 +197,37 @@ for entry in "${deps[@]}"; do
     echo "$package" >"$stamps/$name"
 done
 echo "Dépendances prêtes dans $prefix ($(($(date +%s) - deps_start)) s)"
+
+# ---------------------------------------------------------------- the library and the examples
+project_start=$(date +%s)
+mkdir -p "$out"
+emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DZARN_BUILD_TESTS=OFF \
+    -DZARN_WEB_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >"$log/project.configure" 2>&1 || {
+    tail -n 30 "$log/project.configure" >&2
+    exit 1
+}
+cmake --build "$out/cmake" -j"$jobs"
+
+# ---------------------------------------------------------------- the data package and the pages
+# data/ and the default font, in one package that every example's page loads.
+font=$(sed -n 's/^ZARN_DEFAULT_FONT:FILEPATH=//p' "$out/cmake/CMakeCache.txt")
+python3 /usr/share/emscripten/tools/file_packager.py "$out/data.data" --no-node \
+    --preload "$root/data@/data" "$font@/zarn/default_font.ttf" --js-output="$out/data.js" \
+    >"$log/data.log" 2>&1
+
+programs=()
+for js in "$out"/cmake/bin/*.js; do
+    program=$(basename "$js" .js)
+    cp "$js" "$out/cmake/bin/$program.wasm" "$out/"
+    programs+=("$program")
+done
+mkdir -p "$out/gallery"
+cp "$root"/docs/gallery/*.png "$out/gallery/"
+cp "$root"/web/zarn.css "$root"/web/zarn.js "$out/"
+python3 "$root/web/make_pages.py" "$root" "$out" "${programs[@]}"
+echo "Version web prête dans $out ($(($(date +%s) - project_start)) s) : ${#programs[@]} exemples"
+
+if [ "$serve" -eq 1 ]; then
+    echo "Ouvrez http://localhost:$port/ (Ctrl+C pour arrêter)"
+    cd "$out" && exec python3 -m http.server "$port" --bind 127.0.0.1
+fi
