@@ -160,7 +160,7 @@ build_sdl2_ttf() {
 
 build_sdl2_image() {
     cmake_dep sdl2_image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-        -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=OFF \
+        -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=OFF \
         -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
         -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DPNG_PNG_INCLUDE_DIR="$prefix/include" \
         -DPNG_LIBRARY="$prefix/lib/libpng16.a" -DZLIB_ROOT="$prefix"
@@ -168,7 +168,7 @@ build_sdl2_image() {
 
 build_sdl2_mixer() {
     cmake_dep sdl2_mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-        -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF \
+        -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF \
         -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_CMD=OFF \
         -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
         -DOgg_INCLUDE_DIR="$prefix/include" -DOgg_LIBRARY="$prefix/lib/libogg.a" \
@@ -184,7 +184,9 @@ build_pugixml() {
 deps_start=$(date +%s)
 for entry in "${deps[@]}"; do
     read -r name package <<<"$entry"
-    [ -f "$stamps/$name" ] && continue
+    # A library is built again when its package or its recipe changes.
+    recipe="$package $(declare -f "build_$name" | sha1sum | cut -c1-16)"
+    [ "$(cat "$stamps/$name" 2>/dev/null)" = "$recipe" ] && continue
     fetch "$name" "$package"
     echo "Construction de $name pour le web (journal : $log/$name.log)"
     # In the background, so that the build stops at its first failing command.
@@ -194,7 +196,7 @@ for entry in "${deps[@]}"; do
         echo "échec de la construction de $name (voir $log/$name.log)" >&2
         exit 1
     fi
-    echo "$package" >"$stamps/$name"
+    echo "$recipe" >"$stamps/$name"
 done
 echo "Dépendances prêtes dans $prefix ($(($(date +%s) - deps_start)) s)"
 
