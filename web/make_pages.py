@@ -64,13 +64,13 @@ def example_page(example, level_name):
 <a class="back" href="index.html">← Tous les exemples</a>
 <h1>{level_name} {e["number"]} · {e["title"]}</h1>
 <p class="summary">{e["summary"]} <code>{e["source"]}</code></p>
-{note}
 </header>
 <main>
+{note}
 <div id="stage">
 <canvas id="canvas" tabindex="0" width="640" height="480"></canvas>
 <canvas id="last-frame" hidden></canvas>
-<button id="sound" type="button" hidden>🔈 Cliquez pour activer le son</button>
+<button id="sound" type="button" hidden>♪ Cliquez pour activer le son</button>
 <div id="ended" hidden></div>
 </div>
 <div id="controls">

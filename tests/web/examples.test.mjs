@@ -21,7 +21,7 @@ describe('drawing', () => {
     test('hello world writes its greeting in magenta at its place, and nothing else', async (t) => {
         const example = await web.open('beginner_1_hello_world');
         await example.until(() => zarnProbe.frames > 0, 'une première image');
-        t.diagnostic(`première image après ${Math.round(await example.page.evaluate(
+        t.diagnostic(`première image après ${Math.round(await example.run(
             () => window.zarnFirstFrameMs))} ms`);
         assert.deepEqual(await example.canvasSize(), [640, 480]);
         const text = await example.pixelsOf(MAGENTA);

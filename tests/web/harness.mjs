@@ -82,12 +82,15 @@ function probes() {
 
 export async function start() {
     const { server, url } = await serve();
-    const args = ['--autoplay-policy=user-gesture-required', '--mute-audio'];
+    // The browser's own rule for sound: none before the user acts on the page. A muted browser
+    // would let sound start at once, so puppeteer's --mute-audio is left out.
+    const args = ['--autoplay-policy=document-user-activation-required'];
     // Chromium's sandbox refuses to run as root; as anyone else it stays on.
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     let browser;
     try {
-        browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args });
+        browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+                                           ignoreDefaultArgs: ['--mute-audio'] });
     } catch (error) {
         server.kill();
         throw error;
@@ -116,25 +119,39 @@ export class Example {
         this.page = page;
     }
 
+    // Runs `fn(...args)` in the page and returns its result. Unlike puppeteer's evaluate, it
+    // does not count as a gesture of the user, which would let the page start its sound.
+    async run(fn, ...args) {
+        const session = await this.session();
+        const { result, exceptionDetails } = await session.send('Runtime.evaluate', {
+            expression: `(${fn})(...${JSON.stringify(args)})`,
+            returnByValue: true, awaitPromise: true, userGesture: false,
+        });
+        if (exceptionDetails) throw new Error(exceptionDetails.exception?.description ?? exceptionDetails.text);
+        return result.value;
+    }
+
     async until(predicate, what, timeout = 15000, arg = undefined) {
-        try {
-            await this.page.waitForFunction(predicate, { timeout, polling: 50 }, arg);
-        } catch {
-            throw new Error(`pas vu : ${what} (état : « ${await this.status()} », ` +
-                            `sortie : « ${await this.output()} »)`);
+        const deadline = Date.now() + timeout;
+        while (!(await this.run(predicate, arg))) {
+            if (Date.now() > deadline) {
+                throw new Error(`pas vu : ${what} (état : « ${await this.status()} », ` +
+                                `sortie : « ${await this.output()} »)`);
+            }
+            await new Promise((resolve) => setTimeout(resolve, 50));
         }
     }
 
     status() {
-        return this.page.$eval('#status', (e) => e.textContent);
+        return this.run(() => document.getElementById('status').textContent);
     }
 
     output() {
-        return this.page.$eval('#output', (e) => e.textContent);
+        return this.run(() => document.getElementById('output').textContent);
     }
 
     probe() {
-        return this.page.evaluate(() => zarnProbe);
+        return this.run(() => zarnProbe);
     }
 
     // The pixels of the canvas drawn in `rgb` over black, its antialiased edges included (a
@@ -143,7 +160,7 @@ export class Example {
     // window) or 'last-frame' (what stays once the program has ended). With `other`, the
     // pixels that are not exactly `rgb` instead.
     pixelsOf(rgb, rect = null, which = 'canvas', other = false) {
-        return this.page.evaluate((rgb, rect, which, other) => {
+        return this.run((rgb, rect, which, other) => {
             const canvas = document.getElementById(which);
             if (!canvas.width || !canvas.height) return [];
             const r = rect || { x: 0, y: 0, width: canvas.width, height: canvas.height };
@@ -175,7 +192,7 @@ export class Example {
 
     // Keeps the canvas as it is now under `name`, for changedSince.
     remember(name) {
-        return this.page.evaluate((name) => {
+        return this.run((name) => {
             const c = document.getElementById('canvas');
             (window.zarnSaved ||= {})[name] = c.getContext('2d').getImageData(0, 0, c.width, c.height);
         }, name);
@@ -183,7 +200,7 @@ export class Example {
 
     // The pixels of `rect` that differ from the canvas kept under `name`, listed as pixelsOf does.
     changedSince(name, rect) {
-        return this.page.evaluate((name, r) => {
+        return this.run((name, r) => {
             const c = document.getElementById('canvas');
             const saved = window.zarnSaved[name];
             const now = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
@@ -201,8 +218,19 @@ export class Example {
         }, name, rect);
     }
 
+    // A checksum of the pixels that the canvas shows now.
+    frameHash() {
+        return this.run(() => {
+            const c = document.getElementById('canvas');
+            const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            let hash = 2166136261;
+            for (let i = 0; i < data.length; i++) hash = Math.imul(hash ^ data[i], 16777619);
+            return hash >>> 0;
+        });
+    }
+
     canvasSize() {
-        return this.page.$eval('#canvas', (c) => [c.width, c.height]);
+        return this.run(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
     }
 
     // A key pressed and released as a keyboard sends it: keydown, then keypress with the
@@ -229,7 +257,7 @@ export class Example {
 
     async ended() {
         await this.until(() => document.body.classList.contains('finished'), 'la fin du programme');
-        return this.page.$eval('#ended', (e) => e.textContent);
+        return this.run(() => document.getElementById('ended').textContent);
     }
 }
 

@@ -21,10 +21,9 @@ test('the animation shows about 24 frames a second, by the page\'s own clock', a
     // unpaced, a pass per turn of the page's loop gives hundreds; frozen, none
     assert.ok(rate > 14 && rate < 30, `${rate} frames a second`);
     // and the creature moves: the frames differ
-    const a = (await example.pixelsNot([0, 0, 0])).join(' ');
+    const a = await example.frameHash();
     await new Promise((resolve) => setTimeout(resolve, 300));
-    const b = (await example.pixelsNot([0, 0, 0])).join(' ');
-    assert.notEqual(a, b, 'the picture changes');
+    assert.notEqual(await example.frameHash(), a, 'the picture changes');
     await example.page.close();
 });
 
@@ -35,9 +34,9 @@ test('sound waits for a click, which the page asks for; then a key plays the gal
          const example = await web.open('advanced_4_sound');
          await example.until(() => !document.getElementById('sound').hidden,
                              'l\'invitation à activer le son');
-         assert.match(await example.page.$eval('#sound', (e) => e.textContent),
+         assert.match(await example.run(() => document.getElementById('sound').textContent),
                       /Cliquez pour activer le son/);
-         assert.equal(await example.page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
+         assert.equal(await example.run(() => Module.SDL2.audioContext.state), 'suspended');
          await example.page.click('#sound');
          await example.until(() => Module.SDL2.audioContext.state === 'running', 'le son activé');
          await example.until(() => document.getElementById('sound').hidden, 'l\'invitation retirée');
