@@ -45,9 +45,9 @@ add_compile_options(-fexceptions)
 
 # SDL's audio calls two of emscripten's JavaScript helpers that only its own port would ask
 # for. Their names begin with '$', which CMake would mangle on a command line: they go in a
-# response file.
-file(WRITE ${CMAKE_BINARY_DIR}/web_link.rsp
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
+# response file (written only when it changes, so that the programs are not linked again).
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/web_link.rsp
+    CONTENT "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n" @ONLY)
 
 # How each program is linked:
 # - ASYNCIFY lets a program sleep in the middle of its main function while the page goes on
@@ -56,7 +56,8 @@ file(WRITE ${CMAKE_BINARY_DIR}/web_link.rsp
 # - EXIT_RUNTIME, so that the page learns the exit status;
 # - FORCE_FILESYSTEM for the data package, loaded by the page beside the program;
 # - ALLOW_MEMORY_GROWTH, since images and sounds are loaded at run time;
-# - -O2 at link too: the JavaScript is minified and the WebAssembly optimised after ASYNCIFY.
+# - -O2 at link (smaller here than -O3 or -Os once ASYNCIFY has instrumented the code): the
+#   JavaScript is minified and the WebAssembly optimised after ASYNCIFY.
 set(ZARN_WEB_LINK_OPTIONS
     -O2 -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sMINIFY_HTML=0
