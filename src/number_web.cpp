@@ -2,14 +2,23 @@
 // lacks: the syntax is checked here, then the C library converts the checked characters.
 #include "number_web.h"
 
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+
+#include <locale.h>
 
 namespace zarn {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The C locale, whose decimal point is '.', whatever locale the program has chosen.
+locale_t c_locale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return locale;
+}
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
@@ -67,12 +76,11 @@ std::from_chars_result from_chars_double(const char* first, const char* last, do
         }
     }
 
-    // The checked characters alone go to strtod, which on this platform reads '.' whatever
-    // the locale says, as the C locale does.
+    // The checked characters alone go to the C library, read in the C locale.
     const std::string number(digits, p);
     // Out of range: too large for a double, or so small that nothing of it is left; a
     // number that only loses precision (a subnormal one) is read, whatever errno says.
-    const double magnitude = std::strtod(number.c_str(), nullptr);
+    const double magnitude = strtod_l(number.c_str(), nullptr, c_locale());
     if (std::isinf(magnitude) || (magnitude == 0 && nonzero)) {
         return {p, std::errc::result_out_of_range};
     }

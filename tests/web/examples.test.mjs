@@ -86,11 +86,15 @@ describe('keyboard', () => {
 describe('mouse', () => {
     test('a click on the zone map names the country there', async () => {
         const example = await web.open('advanced_8_zone_click');
-        await example.until(() => document.getElementById('canvas').width === 960, 'la carte');
-        await example.until(() => zarnProbe.frames > 0, 'la carte dessinée');
-        await example.remember('map');
-        // places of data/images/map.png
+        // places of data/images/map.png, and the colours of France and Italy there
         const paris = [426, 153], corsica = [623, 424], rome = [727, 426], sea = [500, 516];
+        await example.until(([paris, rome]) => {
+            const c = document.getElementById('canvas');
+            if (c.width !== 960 || c.height !== 720) return false;
+            const at = ([x, y]) => Array.from(c.getContext('2d').getImageData(x, y, 1, 1).data).join();
+            return at(paris) === '176,150,216,255' && at(rome) === '138,196,116,255';
+        }, 'la carte dessinée à sa taille', 15000, [paris, rome]);
+        await example.remember('map');
         const nameAt = async ([x, y], what) => {
             const frames = (await example.probe()).frames;
             await example.click(x, y);
