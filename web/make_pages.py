@@ -75,7 +75,7 @@ def example_page(example, level_name):
 </div>
 <div id="controls">
 <button id="close" type="button" title="Demande la fermeture de la fenêtre, comme sa croix">Fermer</button>
-<button id="fullscreen" type="button" title="Plein écran (touche F11)">Plein écran</button>
+<button id="fullscreen" type="button" title="Plein écran (touche F11)">Plein écran (F11)</button>
 <span id="status">Chargement…</span>
 </div>
 <pre id="output" aria-live="polite"></pre>
