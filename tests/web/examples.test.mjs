@@ -142,3 +142,24 @@ describe('closing', () => {
              await example.page.close();
          });
 });
+
+describe('page', () => {
+    test('the canvas has the keyboard, and F11 puts it in full screen, scaled in proportion',
+         async () => {
+             const example = await web.open('beginner_2_shapes');
+             await example.until(() => zarnProbe.frames > 0, 'les formes');
+             assert.equal(await example.run(() => document.activeElement.id), 'canvas');
+             await example.key({ key: 'F11', code: 'F11', keyCode: 122 });
+             await example.until(() => document.fullscreenElement?.id === 'stage', 'le plein écran');
+             await example.until(() => document.getElementById('canvas').style.width !== '640px',
+                                 'le cadre agrandi');
+             const [w, h, sw, sh] = await example.run(() => {
+                 const c = document.getElementById('canvas');
+                 return [innerWidth, innerHeight, parseFloat(c.style.width), parseFloat(c.style.height)];
+             });
+             // as large as the screen allows, 4:3 kept
+             assert.ok(Math.abs(sw / sh - 640 / 480) < 0.01, `${sw} x ${sh}`);
+             assert.ok(Math.abs(Math.min(w / sw, h / sh) - 1) < 0.01, `${sw} x ${sh} in ${w} x ${h}`);
+             await example.page.close();
+         });
+});
