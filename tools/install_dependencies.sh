@@ -18,7 +18,7 @@ if [ "${1:-}" = "--tests" ]; then
 fi
 if [ "${1:-}" = "--web" ]; then
     packages+=(
-        emscripten node-acorn chromium nodejs dpkg-dev autoconf automake libtool python3
+        emscripten node-acorn chromium nodejs dpkg-dev xz-utils python3
     )
     # Some Node.js builds carry their own npm; Debian's is wanted only where there is none.
     command -v npm >/dev/null || packages+=(npm)
