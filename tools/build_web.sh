@@ -32,6 +32,7 @@ bash "$root/tools/install_dependencies.sh" --web
 # lets emscripten add the variants that a link asks for.
 export EM_CACHE=$cache/emscripten-cache
 if [ ! -d "$EM_CACHE" ]; then
+    rm -rf "$EM_CACHE.tmp"
     cp -r /usr/share/emscripten/cache "$EM_CACHE.tmp"
     chmod -R u+w "$EM_CACHE.tmp"
     mv "$EM_CACHE.tmp" "$EM_CACHE"
