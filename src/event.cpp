@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "internal.h"
+#ifdef __EMSCRIPTEN__
+#include "platform.h"
+#endif
 
 namespace zarn {
 namespace {
@@ -208,7 +211,12 @@ extern "C" ZARN_Event ZARN_get_event(int* key, int* modifier, int* character, ch
     return zarn::guarded(ZARN_NONE, [&]() -> ZARN_Event {
         zarn::pump_events();
         zarn::InputEvent event;
+#ifdef __EMSCRIPTEN__
+        // The browser delivers input only while the program waits: an empty poll lets it run.
+        if (!zarn::take_input(event)) return zarn::platform::yield(), ZARN_NONE;
+#else
         if (!zarn::take_input(event)) return ZARN_NONE;
+#endif
         switch (event.kind) {
             case ZARN_KEY:
                 if (key) *key = event.key;

@@ -1,4 +1,5 @@
 // The desktop's sleeps: absolute monotonic deadlines, and SDL's own event wait.
+#ifndef __EMSCRIPTEN__
 #include "platform.h"
 
 #include <SDL2/SDL.h>
@@ -44,3 +45,4 @@ void yield() {}
 
 }  // namespace platform
 }  // namespace zarn
+#endif  // __EMSCRIPTEN__

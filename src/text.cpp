@@ -444,8 +444,13 @@ TTF_Font* default_font() {
         report("impossible de démarrer le rendu des textes : %s", TTF_GetError());
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // On the web the font is not in the program but in the page's shared data package.
+    lib.default_font = TTF_OpenFont("/zarn/default_font.ttf", kDefaultFontSize);
+#else
     SDL_RWops* data = SDL_RWFromConstMem(zarn_default_font_data, int(zarn_default_font_size));
     lib.default_font = data ? TTF_OpenFontRW(data, 1, kDefaultFontSize) : nullptr;
+#endif
     if (!lib.default_font) report("impossible d'ouvrir la police par défaut : %s", TTF_GetError());
     return lib.default_font;
 }

@@ -8,6 +8,9 @@
 #include <cstring>
 
 #include "internal.h"
+#ifdef __EMSCRIPTEN__
+#include "platform.h"
+#endif
 
 namespace zarn {
 namespace {
@@ -184,6 +187,9 @@ void ZARN_actualise_window(void) {
         if (!zarn::has_window()) return;
         zarn::pump_events();
         zarn::present();
+#ifdef __EMSCRIPTEN__
+        zarn::platform::yield();  // the page paints the frame while the program waits
+#endif
     });
 }
 

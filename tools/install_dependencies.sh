@@ -5,6 +5,7 @@
 #   tools/install_dependencies.sh --package  the same, plus what making the Debian package
 #                                           needs (Doxygen for the HTML reference)
 #   tools/install_dependencies.sh --bench  the same, plus the peers the benchmark measures against
+#   tools/install_dependencies.sh --web    the same, plus what the web version needs (tools/build_web.sh)
 # Several options may be given together, e.g. --tests --package.
 set -euo pipefail
 wants() { case " ${options} " in *" $1 "*) return 0 ;; esac; return 1; }
@@ -28,6 +29,13 @@ if wants --package; then
 fi
 if wants --bench; then
     packages+=(libsdl2-gfx-dev gnuplot-nox xvfb)
+fi
+if wants --web; then
+    packages+=(
+        emscripten node-acorn chromium nodejs dpkg-dev xz-utils python3
+    )
+    # Some Node.js builds carry their own npm; Debian's is wanted only where there is none.
+    command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()
