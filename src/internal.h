@@ -255,6 +255,9 @@ void report_file(const char* what, const char* file, const char* reason);
 
 // The `size` bytes of `text` with each byte that is not part of valid UTF-8 shown as \xNN.
 std::string escape_invalid_utf8(const char* text, size_t size);
+// Length of the valid UTF-8 sequence at s[i] of the n bytes at s (shortest form, no surrogate,
+// at most U+10FFFF), or 0 when the bytes there are not one.
+size_t utf8_length_at(const unsigned char* s, size_t i, size_t n);
 // French reason for a file that cannot be opened or read, from its errno.
 const char* file_error_text(int error);
 // A size in bytes as a message shows it ("16 Mio", "734 octets").

@@ -26,8 +26,6 @@ namespace zarn {
 LibraryHolder::LibraryHolder() : state() {}
 __attribute__((init_priority(101))) LibraryHolder library_holder;
 
-namespace {
-
 // Length of the valid UTF-8 sequence at s[i] (shortest form, no surrogate, at most U+10FFFF),
 // or 0 when the bytes there are not one.
 size_t utf8_length_at(const unsigned char* s, size_t i, size_t n) {
@@ -47,8 +45,6 @@ size_t utf8_length_at(const unsigned char* s, size_t i, size_t n) {
     if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
     return length;
 }
-
-}  // namespace
 
 std::string escape_invalid_utf8(const char* text, size_t size) {
     std::string out;

@@ -397,25 +397,6 @@ int64_t line_width(TTF_Font* font, std::string_view line) {
     return for_each_piece(font, line, [](std::string_view, uint64_t, int64_t, int) { return true; });
 }
 
-// Decodes one UTF-8 sequence at s[i]; returns its length, or 0 if it is invalid.
-size_t utf8_sequence_length(const unsigned char* s, size_t i, size_t n) {
-    const unsigned char c = s[i];
-    size_t length;
-    uint32_t code, min;
-    if (c < 0x80) return 1;
-    if ((c & 0xE0) == 0xC0) { length = 2; code = c & 0x1F; min = 0x80; }
-    else if ((c & 0xF0) == 0xE0) { length = 3; code = c & 0x0F; min = 0x800; }
-    else if ((c & 0xF8) == 0xF0) { length = 4; code = c & 0x07; min = 0x10000; }
-    else return 0;
-    if (i + length > n) return 0;
-    for (size_t k = 1; k < length; ++k) {
-        if ((s[i + k] & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (s[i + k] & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
-}
-
 // True when `text` is valid UTF-8 (then it needs no replacement).
 bool valid_utf8(std::string_view text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
@@ -424,7 +405,7 @@ bool valid_utf8(std::string_view text) {
             ++i;
             continue;
         }
-        const size_t length = utf8_sequence_length(s, i, text.size());
+        const size_t length = utf8_length_at(s, i, text.size());
         if (length == 0) return false;
         i += length;
     }
@@ -483,7 +464,7 @@ std::string sanitize_utf8(const char* text) {
     const size_t n = std::char_traits<char>::length(text);
     out.reserve(n);
     for (size_t i = 0; i < n;) {
-        const size_t length = utf8_sequence_length(s, i, n);
+        const size_t length = utf8_length_at(s, i, n);
         if (length == 0) {
             out += "\xEF\xBF\xBD";  // U+FFFD, the replacement character
             ++i;
