@@ -13,7 +13,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
             $<$<COMPILE_LANGUAGE:CXX>:-flto=auto -ffat-lto-objects>)
         target_link_options(ZARN PRIVATE -flto=auto -fno-semantic-interposition)
     endif()
-elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT EMSCRIPTEN)
     target_compile_options(zarn_objects PRIVATE
         $<$<COMPILE_LANGUAGE:CXX>:-fno-semantic-interposition>)
 endif()
