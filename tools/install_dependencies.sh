@@ -13,6 +13,7 @@ if [ "${1:-}" = "--tests" ]; then
     packages+=(
         libgtest-dev libsdl1.2-compat-dev x11-common
         xvfb libx11-dev libxtst-dev zlib1g-dev x11-xkb-utils openbox
+        clang libclang-rt-14-dev dpkg-dev
     )
 fi
 
