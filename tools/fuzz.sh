@@ -32,7 +32,9 @@ cmake --build "$tree" --target "$target" >/dev/null
 learned="$tree/fuzz/corpus/$target"
 findings="$tree/fuzz/findings/$target"
 mkdir -p "$learned" "$findings"
-export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
+# A request that no allocator could meet returns null, as it does outside the sanitizers;
+# one over the memory limit is a finding.
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0
 export SDL_FRAMEBUFFER_ACCELERATION=0
