@@ -62,8 +62,8 @@ if [ "${1:-}" != "--one" ]; then
     for p in $(printf '%s\n' "${programs[@]}" | sort); do
         log=build/memcheck/$p.log
         result=$(cat "build/memcheck/$p.result" 2>/dev/null || echo "?")
-        errors=$(grep -ho 'ERROR SUMMARY: [0-9,]*' "$log" 2>/dev/null | tail -n 1 | tr -dc '0-9')
-        lost=$(grep -ho 'definitely lost: [0-9,]*' "$log" 2>/dev/null | tail -n 1 | tr -dc '0-9')
+        errors=$( (grep -ho 'ERROR SUMMARY: [0-9,]*' "$log" 2>/dev/null || true) | tail -n 1 | tr -dc '0-9')
+        lost=$( (grep -ho 'definitely lost: [0-9,]*' "$log" 2>/dev/null || echo 0) | tail -n 1 | tr -dc '0-9')
         ours=$(cat "build/memcheck/$p.ours" 2>/dev/null | grep -c '^==.*\(Invalid\|uninitialised\|definitely lost\|Mismatched\|overlap\)' || true)
         printf '%-36s %8s %8s %12s %s\n' "$p" "$result" "${errors:-?}" "${lost:-?}" "$ours"
         if [ "$result" != "0" ] || [ "${ours:-0}" != "0" ]; then status=1; fi
@@ -96,7 +96,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# libdbus keeps a buffer of its session-bus connection for the life of the process, which SDL
+# opens for its screen-saver and input-method support and never fully releases at exit.
+cat >"$work/system.supp" <<'END'
+{
+   libdbus keeps its session-bus buffer
+   Memcheck:Leak
+   match-leak-kinds: definite
+   fun:realloc
+   obj:*/libdbus-1.so*
+   ...
+}
+END
 valgrind=(valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite
+          --suppressions="$work/system.supp"
           --errors-for-leak-kinds=definite --num-callers=40 --fullpath-after= --log-file="$log")
 # No OpenGL: SDL shows the window through X11's shared memory, and valgrind has no Mesa JIT
 # to run through.
@@ -142,10 +155,10 @@ else
             close) wmctrl -i -c "$window" ;;
         esac
     fi
-    for _ in $(seq 1200); do
+    for i in $(seq 1200); do
         kill -0 "$program" 2>/dev/null || break
-        # a program that waits for more than one key or click gets them in turn
-        if [ "$how" = close ] && [ $(( _ % 100 )) -eq 99 ]; then wmctrl -i -c "$window" 2>/dev/null; fi
+        # the close request again every ten seconds, should the first come too early
+        if [ "$how" = close ] && [ $(( i % 100 )) -eq 99 ]; then wmctrl -i -c "$window" 2>/dev/null; fi
         sleep 0.1
     done
     if kill -0 "$program" 2>/dev/null; then

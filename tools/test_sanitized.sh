@@ -54,10 +54,13 @@ export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0
 # what it leaked. None of the library's own code goes through it.
 export SDL_FRAMEBUFFER_ACCELERATION=0
 
+# Each step runs even when one before it failed, so that one run shows every finding.
+failed=()
 jobs=$(( $(nproc) > 4 ? $(nproc) : 4 ))
 # Every unit test; the install test links programs without the sanitizers, so it runs only in
 # the plain build.
-ctest --test-dir "$tree" -LE e2e -E '^install_' -j"$jobs" --output-on-failure --timeout 300
+ctest --test-dir "$tree" -LE e2e -E '^install_' -j"$jobs" --output-on-failure --timeout 300 ||
+    failed+=("tests unitaires")
 
 # One end-to-end test per facility, each driving its example to its normal end.
 e2e=(
@@ -76,9 +79,15 @@ e2e=(
     'Browser\.RunsExamplesChosenWithTheKeys'           # the examples browser
 )
 pattern=$(IFS='|'; echo "${e2e[*]}")
-ctest --test-dir "$tree" -L e2e -R "$pattern" -j"$jobs" --output-on-failure --timeout 300
+ctest --test-dir "$tree" -L e2e -R "$pattern" -j"$jobs" --output-on-failure --timeout 300 ||
+    failed+=("tests de bout en bout")
 
 seconds=${ZARN_FUZZ_SECONDS:-20}
 for target in $(tools/fuzz.sh); do
-    tools/fuzz.sh "$target" "$seconds"
+    tools/fuzz.sh "$target" "$seconds" || failed+=("$target")
 done
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "tools/test_sanitized.sh : échec de : ${failed[*]}" >&2
+    exit 1
+fi

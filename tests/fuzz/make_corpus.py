@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of each fuzz target in corpus/<target>/ (standard library only):
-small valid inputs and a few near misses, from which the fuzzer starts.
+small valid inputs and a few near misses, from which the fuzzer starts, and the inputs on
+which the fuzzer once found a fault, kept so that the fault stays mended.
 
 Run:  python3 tests/fuzz/make_corpus.py
 """
@@ -77,6 +78,11 @@ def images():
     write(t, "two.gif", gif(2, 1))
     write(t, "header.jpg", jpeg_header(4, 4))
     write(t, "huge.gif", gif(65535, 65535)[:13] + b"\x3b")
+    # found: an SVG file (SDL_image's SVG reader leaks 16 bytes on it), and a GIF and a BMP
+    # whose headers declare sizes that take several GB once decoded
+    write(t, "found-svg", b'\xe3<svgGIF\xc8\xc6\x9e\x89\x00\x00\xff\x80\x00 \x00\xff,\x00\x00\x00\x00\x02\x00\x01\x00\x00\t\x02D\x01\x00;')
+    write(t, "found-gif-size", b'GIF89a\x00\xff\x00\x00\x00\x00\xff\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x8c\x89\x89\x89\x89\x89\x89\x89\x89,\x02\x00\x00\x00\x02\xe0\x11)\x00\x02\x01\x00;')
+    write(t, "found-bmp-size", b'BMN\x006\x00\x00\x00\x00\x00\x00\x006\x00\x00\x00(\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00\x01\x00\x18\x00\x13\x00\x00\x0b\x00\x00\x13\x0b\x00\x00\x00\x00\x00\x00B\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\x00\x00\xff\x00\x00h\xff\x00\x00\x00')
 
 
 # ------------------------------------------------------------------ XML
@@ -124,6 +130,8 @@ def texts():
     write(t, "plain", b"Bonjour le monde\n\xc3\xa9t\xc3\xa9" + numbers)
     write(t, "lines", b"a\nb\n\nc\td" + struct.pack("<iiiiiBBBB", -5, -5, 30, 10, -3, 0, 2, 2, 0))
     write(t, "invalid", b"\xff\xc3(\xe2\x82\xf0\x9f\x98\x80\xed\xa0\x80" + numbers)
+    # found: a box at INT_MIN of width INT_MAX, whose outline overflowed an int
+    write(t, "found-box-overflow", b'a\nb\nc\x80\x00\x88\x00\x00\x00\x00\x00\xff\xff\xff\x7f\xff\xff\xff\x7f\xff\xff\xff\x7f\xff\xff\xff\x7f\x02\x02\x02\x02\x02\x02\x00')
     write(t, "extremes", b"a\nb\nc" + struct.pack("<iiiii", -2**31, -2**31, 2**31 - 1, 2**31 - 1, 2**31 - 1) + b"\x02\x02\x02\x00")
 
 
