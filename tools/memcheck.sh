@@ -62,8 +62,9 @@ if [ "${1:-}" != "--one" ]; then
     for p in $(printf '%s\n' "${programs[@]}" | sort); do
         log=build/memcheck/$p.log
         result=$(cat "build/memcheck/$p.result" 2>/dev/null || echo "?")
-        errors=$( (grep -ho 'ERROR SUMMARY: [0-9,]*' "$log" 2>/dev/null || true) | tail -n 1 | tr -dc '0-9')
-        lost=$( (grep -ho 'definitely lost: [0-9,]*' "$log" 2>/dev/null || echo 0) | tail -n 1 | tr -dc '0-9')
+        # a program that forks (SDL starting the session bus) has one summary per process
+        errors=$(awk '/ERROR SUMMARY:/ { n += 1; gsub(",", "", $4); e += $4 } END { if (n) print e; else print "?" }' "$log" 2>/dev/null || echo "?")
+        lost=$(awk '/definitely lost:/ { gsub(",", "", $4); l += $4 } END { print l + 0 }' "$log" 2>/dev/null || echo "?")
         ours=$(cat "build/memcheck/$p.ours" 2>/dev/null | grep -c '^==.*\(Invalid\|uninitialised\|definitely lost\|Mismatched\|overlap\)' || true)
         printf '%-36s %8s %8s %12s %s\n' "$p" "$result" "${errors:-?}" "${lost:-?}" "$ours"
         if [ "$result" != "0" ] || [ "${ours:-0}" != "0" ]; then status=1; fi

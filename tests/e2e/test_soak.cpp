@@ -48,8 +48,9 @@ TEST(Soak, AMinuteOfRandomInputKeepsMemoryFlatAndTheProgramStillCloses) {
                                            "BackSpace", "Left", "Right", "Up", "Down", "Escape"};
     const std::vector<std::string> words = {"bonjour", "abc 123", "zarn", "x", "le chat", "42"};
 
-    // Resident memory once a second; those before the warm-up's end are not counted.
-    std::vector<long> warm, late;
+    // Resident memory once a second from the warm-up's end: the first five seconds of it
+    // against the last ten, and the highest of all.
+    std::vector<long> warm, late, all;
     double next_sample = kWarmUp;
     long events = 0;
     while (program.elapsed() < kSeconds) {
@@ -75,7 +76,9 @@ TEST(Soak, AMinuteOfRandomInputKeepsMemoryFlatAndTheProgramStillCloses) {
         if (program.elapsed() >= next_sample) {
             const long kib = resident_kib(program.pid());
             ASSERT_GT(kib, 0) << "no resident memory for the program";
-            (program.elapsed() < kWarmUp + 10 ? warm : late).push_back(kib);
+            if (program.elapsed() < kWarmUp + 5) warm.push_back(kib);
+            if (program.elapsed() >= kSeconds - 10) late.push_back(kib);
+            all.push_back(kib);
             next_sample += 1;
         }
     }
@@ -86,14 +89,14 @@ TEST(Soak, AMinuteOfRandomInputKeepsMemoryFlatAndTheProgramStillCloses) {
     std::printf("%ld events (%.1f a second); resident memory %ld KiB after warm-up, %ld KiB at the end\n",
                 events, pace, median(warm), median(late));
     EXPECT_GT(pace, 10.0) << "the input came slower than planned";
-    ASSERT_GE(warm.size(), 5u);
-    ASSERT_GE(late.size(), 10u);
-    // A growth of 3 MiB at most over the last 35 seconds. The program redraws its whole
-    // window at every pass of its loop, hundreds of times a second, and gets a thousand-odd
-    // events in that time: a leak of some tens of bytes a pass, or of a few KiB an event,
-    // goes past it.
-    EXPECT_LE(median(late) - median(warm), 3 * 1024) << "resident memory grew";
-    EXPECT_LE(*std::max_element(late.begin(), late.end()) - median(warm), 6 * 1024);
+    ASSERT_GE(warm.size(), 3u);
+    ASSERT_GE(late.size(), 5u);
+    // A growth of 2 MiB at most in the 35 seconds between, once the caches of rendered lines
+    // have filled. The program redraws its whole window at every pass of its loop, a few
+    // hundred times a second, and gets a thousand-odd events in that time: a leak of a few
+    // hundred bytes a pass, or of a few KiB an event, goes past it.
+    EXPECT_LE(median(late) - median(warm), 2 * 1024) << "resident memory grew";
+    EXPECT_LE(*std::max_element(all.begin(), all.end()) - median(warm), 4 * 1024);
 
     window.close_window();
     const e2e::Exit end = program.wait_exit(10);
