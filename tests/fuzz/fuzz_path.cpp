@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)ZARN_path_is_a_directory(p);
         char* base = ZARN_get_base_name(p);
         char* parent = ZARN_get_directory_name(p);
-        // What the split gives must split alike again.
+        // and the parts that the split gives, split again
         if (parent) free(ZARN_get_directory_name(parent));
         if (base) free(ZARN_get_base_name(base));
         free(base);
