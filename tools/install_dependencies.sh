@@ -20,6 +20,7 @@ if wants --tests; then
     packages+=(
         libgtest-dev libsdl1.2-compat-dev x11-common
         xvfb libx11-dev libxtst-dev zlib1g-dev x11-xkb-utils openbox
+        clang libclang-rt-14-dev dpkg-dev
     )
 fi
 if wants --package; then

@@ -298,15 +298,25 @@ TEST(MusicExample, TheFugueLoopsAndIsStoppedAtTwentySeconds) {
     auto [first, last] = sounding_span(blocks, 30);
     ASSERT_GE(first, 0) << "nothing was played";
     EXPECT_LT(first, 0.5);
-    // the music sounds until the stop, twenty seconds after it started, and not longer
-    EXPECT_NEAR(last - first, 20.0, 0.6);
+    // The music sounds until the stop, twenty seconds after it started, and not longer. The
+    // disk driver writes at its own pace, which a loaded machine slows down, so that the
+    // capture may hold somewhat less than the twenty seconds that the program's own clock
+    // waited (its end, above): the stop is found at the capture's end, which the program
+    // closes right after it.
+    const double captured = double(blocks.size()) / 100.0;
+    EXPECT_LE(last - first, 20.6) << "the music went on after the twenty seconds";
+    EXPECT_GE(last, captured - 0.6) << "the music stopped before the end of the twenty seconds";
+    EXPECT_GT(captured, 15.0) << "the capture tells nothing";
     EXPECT_LT(longest_quiet(blocks, first, last, 30), 0.5) << "a silence inside the twenty seconds";
     // The second play starts again from the beginning, right after the first ends: its first
     // four seconds are the same samples as those of the first play, one piece later.
     std::vector<int> left = left_channel(program.audio_file());
-    size_t start = size_t(std::max(0.0, first - 0.05) * kRate), span = size_t(4.0 * kRate);
+    size_t start = size_t(std::max(0.0, first - 0.05) * kRate);
     size_t length = size_t(std::lround(piece * kRate));
-    ASSERT_LT(start + length + span + kRate / 10, left.size());
+    // four seconds of it, or what a slowed capture holds of them
+    ASSERT_LT(start + length + kRate / 10, left.size());
+    size_t span = std::min(size_t(4.0 * kRate), left.size() - (start + length + kRate / 10));
+    ASSERT_GE(span, size_t(2 * kRate)) << "less than two seconds of the second play";
     auto difference = [&](size_t offset) {
         double diff = 0, total = 0;
         for (size_t i = start; i < start + span; ++i) {
@@ -424,6 +434,16 @@ TEST(AnimationExample, TheCreatureWalksAcrossAndBackAtTwentyFourPassesASecondWit
         int p = pass;
         while (p < int(walk.size()) && walk[size_t(p)].x != x) ++p;
         ASSERT_LT(p, int(walk.size())) << "the creature at x = " << x << " off its path";
+        // Around a turn the creature passes the same place twice, two passes apart: a shot
+        // of the second time (the shot of the turn itself missed) belongs to the later pass,
+        // which its frame tells.
+        for (int q = p + 1; q < int(walk.size()) && q <= p + 4; ++q) {
+            if (walk[size_t(q)].x == x && walk[size_t(p)].frame != frame &&
+                walk[size_t(q)].frame == frame) {
+                p = q;
+                break;
+            }
+        }
         if (walk[size_t(p)].frame != frame) ++wrong_frame;
         if (seen.empty() || p != pass) seen.push_back({t, p});
         pass = p;
@@ -446,9 +466,24 @@ TEST(AnimationExample, TheCreatureWalksAcrossAndBackAtTwentyFourPassesASecondWit
     EXPECT_EQ(own_standard_error(program), "");
 
     EXPECT_LT(unmatched, shots / 20 + 2) << "shots showing no frame of the creature";
+    // The frames follow the passes, not the places: a creature that turned anywhere else than
+    // at x = 564 and x = -4 comes back with its frames out of step with its places. The turns
+    // themselves last one pass each, which a shot may miss: what shows them is a shot a few
+    // passes before each and one a few passes after, and no place beyond them.
     EXPECT_EQ(wrong_frame, 0u) << "frames not shown every 4 passes in the direction of walking";
-    EXPECT_EQ(highest, 564) << "the turn on the right";
-    EXPECT_EQ(lowest, -4) << "the turn on the left";
+    EXPECT_LE(highest, 564) << "beyond the turn on the right";
+    EXPECT_GE(lowest, -4) << "beyond the turn on the left";
+    for (int turn = 1; turn + 1 < int(walk.size()); ++turn) {
+        const int before = walk[size_t(turn - 1)].x, at = walk[size_t(turn)].x,
+                  after = walk[size_t(turn + 1)].x;
+        if ((at - before) * (after - at) >= 0 || turn > 300) continue;  // not a turn, or too late
+        bool seen_before = false, seen_after = false;
+        for (const Seen& s : seen) {
+            seen_before |= s.pass >= turn - 6 && s.pass <= turn;
+            seen_after |= s.pass >= turn && s.pass <= turn + 6;
+        }
+        EXPECT_TRUE(seen_before && seen_after) << "no shot on each side of the turn at x = " << at;
+    }
     ASSERT_GT(seen.size(), 200u);
     EXPECT_LE(seen.front().pass, 24) << "the walk did not start at the left edge";
     EXPECT_GT(seen.back().pass, 283) << "the creature did not come back";

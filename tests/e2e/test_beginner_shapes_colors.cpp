@@ -147,17 +147,19 @@ TEST_P(Mouse, DrawsTheCircleWhereTheUserClicksThenEndsOneSecondLater) {
     e2e::sleep_seconds(0.5);
     ASSERT_TRUE(program.running()) << program.describe();
 
+    // Times on the program's own clock: the click is sent after `before_click`, and the
+    // circle is drawn, before `circle_seen`, just before the last second starts.
+    const double before_click = program.elapsed();
     window.click(click.x, click.y);
-    const e2e::Clock::time_point clicked = e2e::Clock::now();
     const Image image = window.wait_until(
         [&](const Image& now) { return differences(now, circled) == 0; }, "the circle around the click", 3);
+    const double circle_seen = program.elapsed();
     if (std::string(click.what) == "on_the_text") window.save_screenshot("beginner_5_mouse");
     EXPECT_EQ(image.at(click.x + 30 < 640 ? click.x + 30 : click.x - 30, click.y), e2e::kRed);
     window.click(100, 300);  // ignored during the last second
     const e2e::Exit end = program.wait_exit(5);
-    const double after_click = e2e::seconds_since(clicked);
-    EXPECT_GE(after_click, 1.0);
-    EXPECT_LE(after_click, 2.0);
+    EXPECT_GE(end.seconds - before_click, 1.0);
+    EXPECT_LE(end.seconds - circle_seen, 2.0);
     EXPECT_TRUE(end.exited) << program.describe();
     EXPECT_EQ(end.status, 0);
     EXPECT_EQ(program.standard_output(), "");

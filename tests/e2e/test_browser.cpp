@@ -100,6 +100,13 @@ std::vector<Row> find_rows(const Image& image) {
     return rows;
 }
 
+// The window once its list is drawn: find_window returns once the pixels have settled, which
+// on a loaded machine may still be before the browser has drawn its rows.
+Image listed_window(const e2e::Window& window) {
+    return window.wait_until([](const Image& i) { return find_rows(i).size() == std::size_t(kCount); },
+                             "the list of every example", 15);
+}
+
 // True for a pixel of text drawn in `c`, at its full strength or nearly (each component within
 // `tolerance`): the middle of the strokes, not their anti-aliased edges.
 bool ink(Rgb c, Rgb p, int tolerance) {
@@ -206,7 +213,7 @@ TEST(Browser, ListsTheExamplesRunsOneByAClickAndComesBackWhenItEnds) {
     EXPECT_EQ(window.geometry().width, 1000);
     EXPECT_EQ(window.geometry().height, 680);
     window.move_pointer(900, 660);  // over the panel: no row pointed at
-    Image image = window.capture();
+    Image image = listed_window(window);
     expect_list(image, e2e::bin_directory());
     std::vector<Row> rows = find_rows(image);
     ASSERT_EQ(rows.size(), std::size_t(kCount));
@@ -259,7 +266,7 @@ TEST(Browser, RunsExamplesChosenWithTheKeysAndQuitsOnEscape) {
     e2e::Program browser(display, "zarn_examples_browser");
     e2e::Window window = display.find_window(kTitle, browser);
     window.move_pointer(900, 660);
-    std::vector<Row> rows = find_rows(window.capture());
+    std::vector<Row> rows = find_rows(listed_window(window));
     ASSERT_EQ(rows.size(), std::size_t(kCount));
 
     // End chooses the last example, paths, which opens no window and prints the working
@@ -374,7 +381,7 @@ TEST(Browser, ShowsAMissingExampleGreyedAndTheGalleryPictures) {
     StartedBrowser browser(display, (bin / "zarn_examples_browser").string(), root.string(), output);
     e2e::Window window = display.find_window(kTitle);
     window.move_pointer(900, 660);
-    Image image = window.capture();
+    Image image = listed_window(window);
     expect_list(image, bin.string());
     std::vector<Row> rows = find_rows(image);
     ASSERT_EQ(rows.size(), std::size_t(kCount));

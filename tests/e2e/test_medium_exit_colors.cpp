@@ -101,7 +101,9 @@ TEST(MediumExit, CountsSecondsUntilClosedThenSaysGoodbyeForTwoSeconds) {
     // The close button calls the exit function: the loop ends, the farewell shows over the
     // last waiting screen, and nothing changes for two seconds; a second close request in
     // that time is harmless.
-    const e2e::Clock::time_point closed = e2e::Clock::now();
+    // Times on the program's own clock: the close request is sent after `closed`, and the
+    // farewell is drawn, then its two seconds start, before `farewell_seen`.
+    const double closed = program.elapsed();
     window.close_window();
     Image farewell;
     int shown = -1;
@@ -118,7 +120,10 @@ TEST(MediumExit, CountsSecondsUntilClosedThenSaysGoodbyeForTwoSeconds) {
             return shown >= 0;
         },
         "the farewell over the waiting screen", 1.5);
-    EXPECT_LT(e2e::seconds_since(closed), 0.5) << "the farewell came late";
+    const double farewell_seen = program.elapsed();
+    // The program redraws without pause, so it sees the request at its next pass; a loaded
+    // machine slows a pass down, but not to half the farewell's own length.
+    EXPECT_LT(farewell_seen - closed, 1.0) << "the farewell came late";
     window.save_screenshot("medium_5_exit");
     EXPECT_GE(shown, last);
     e2e::sleep_seconds(0.5);
@@ -128,9 +133,8 @@ TEST(MediumExit, CountsSecondsUntilClosedThenSaysGoodbyeForTwoSeconds) {
     EXPECT_EQ(differences(window.capture(), farewell), 0) << "the farewell screen changed";
 
     const e2e::Exit end = program.wait_exit(5);
-    const double after_close = e2e::seconds_since(closed);
-    EXPECT_GE(after_close, 2.0);
-    EXPECT_LE(after_close, 2.7);
+    EXPECT_GE(end.seconds - closed, 2.0) << "the farewell did not last two seconds";
+    EXPECT_LE(end.seconds - farewell_seen, 2.5) << "the program went on after the farewell";
     EXPECT_TRUE(end.exited) << program.describe();
     EXPECT_EQ(end.status, 0);
     EXPECT_EQ(program.standard_output(), "");

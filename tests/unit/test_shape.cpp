@@ -655,7 +655,7 @@ TEST_F(Shape, ClippingKeepsExactlyTheVisiblePartOfEachShape) {
         for (auto [dx, dy] : moves) {
             SCOPED_TRACE(::testing::Message() << "moved by " << dx << ", " << dy);
             const Coverage want = whole.shifted(dx, dy);
-            const Coverage got = drawn([&] { s.draw(80 + dx, 60 + dy, kWhite); });
+            const Coverage got = drawn([&, dx = dx, dy = dy] { s.draw(80 + dx, 60 + dy, kWhite); });
             EXPECT_TRUE(got == want) << "missing " << difference(want, got) << "; extra "
                                      << difference(got, want);
         }

@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of each fuzz target in corpus/<target>/ (standard library only):
+small valid inputs and a few near misses, from which the fuzzer starts, and the inputs on
+which the fuzzer once found a fault, kept so that the fault stays mended.
+
+Run:  python3 tests/fuzz/make_corpus.py
+"""
+
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def read(path):
+    with open(os.path.join(ROOT, path), "rb") as f:
+        return f.read()
+
+
+# ------------------------------------------------------------------ images
+def chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def png(width, height, colour_type, rows, depth=8):
+    header = struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, 0)
+    raw = b"".join(b"\x00" + bytes(row) for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def bmp(width, height):
+    row = bytes([0, 0, 255] * width)
+    row += b"\x00" * ((4 - len(row) % 4) % 4)
+    pixels = row * height
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
+    return header + info + pixels
+
+
+def gif(width, height):
+    # one frame of one colour, LZW-coded with a minimum code size of 2
+    screen = b"GIF89a" + struct.pack("<HHBBB", width, height, 0x80, 0, 0)
+    palette = b"\xff\x00\x00" + b"\x00\x00\xff"
+    frame = b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, 0)
+    return screen + palette + frame + b"\x02\x02\x44\x01\x00" + b"\x3b"
+
+
+def jpeg_header(width, height):
+    # start of image, JFIF segment, a comment, baseline frame header, end of image: the
+    # header that the loader reads before any decoding
+    jfif = b"\xff\xe0" + struct.pack(">H", 16) + b"JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00"
+    comment = b"\xff\xfe" + struct.pack(">H", 7) + b"seed\x00"
+    frame = b"\xff\xc0" + struct.pack(">HBHHB", 17, 8, height, width, 3)
+    frame += b"\x01\x11\x00\x02\x11\x01\x03\x11\x01"
+    return b"\xff\xd8" + jfif + comment + frame + b"\xff\xd9"
+
+
+def images():
+    t = "fuzz_image"
+    write(t, "rgba.png", png(2, 2, 6, [[255, 0, 0, 255, 0, 255, 0, 128], [0, 0, 255, 0, 9, 9, 9, 255]]))
+    write(t, "grey.png", png(3, 1, 0, [[0, 128, 255]]))
+    write(t, "indexed.png", read("tests/fixtures/images/indexed.png"))
+    write(t, "corrupt.png", read("tests/fixtures/images/corrupt.png"))
+    write(t, "red.bmp", bmp(3, 2))
+    write(t, "two.gif", gif(2, 1))
+    write(t, "header.jpg", jpeg_header(4, 4))
+    write(t, "huge.gif", gif(65535, 65535)[:13] + b"\x3b")
+    # found: an SVG file (SDL_image's SVG reader leaks 16 bytes on it), and a GIF and a BMP
+    # whose headers declare sizes that take several GB once decoded
+    write(t, "found-svg", b'\xe3<svgGIF\xc8\xc6\x9e\x89\x00\x00\xff\x80\x00 \x00\xff,\x00\x00\x00\x00\x02\x00\x01\x00\x00\t\x02D\x01\x00;')
+    write(t, "found-gif-size", b'GIF89a\x00\xff\x00\x00\x00\x00\xff\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x89\x8c\x89\x89\x89\x89\x89\x89\x89\x89,\x02\x00\x00\x00\x02\xe0\x11)\x00\x02\x01\x00;')
+    # found: a GIF of 87 bytes whose frame lies outside its logical screen, on which SDL_image's
+    # GIF reader writes out of its buffer (a crash outside the sanitizers too)
+    write(t, "found-gif-frame", b'GIF89a\x00\xff\x00+\x00\x11\x89\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf,88a\x89\x89\x00\xcd\x00\x02\x00\x11\x02\x01\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf,\x00\xcfs\x02g<v\x00\x00\x02\x00+\x00\x11\x01\x00;')
+    write(t, "found-bmp-size", b'BMN\x006\x00\x00\x00\x00\x00\x00\x006\x00\x00\x00(\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00\x01\x00\x18\x00\x13\x00\x00\x0b\x00\x00\x13\x0b\x00\x00\x00\x00\x00\x00B\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\x00\x00\xff\x00\x00h\xff\x00\x00\x00')
+
+
+# ------------------------------------------------------------------ XML
+def xml():
+    t = "fuzz_xml"
+    write(t, "values.xml", "/informations/nom_programme|/informations/fenetre/@largeur|//*[2]\n"
+          + read("tests/fixtures/xml/values.xml").decode("utf-8"))
+    write(t, "informations.xml", "\n" + read("data/configuration_files/informations.xml").decode("utf-8"))
+    write(t, "malformed.xml", "/a\n" + read("tests/fixtures/xml/malformed.xml").decode("utf-8"))
+    write(t, "entities.xml", "//b|count(/a)\n" + read("tests/fixtures/xml/billion_laughs.xml").decode("utf-8"))
+    write(t, "numbers.xml", "/n/i|/n/d|/n/i/@v\n<n><i v='-12'>2147483647</i><d>2e10</d></n>")
+    write(t, "utf16.xml", b"/r\n" + '<?xml version="1.0" encoding="UTF-16"?><r>é</r>'.encode("utf-16"))
+    write(t, "latin1.xml", b"/r\n<?xml version='1.0' encoding='ISO-8859-1'?><r>\xe9t\xe9</r>")
+
+
+# ------------------------------------------------------------------ animation books
+def books():
+    t = "fuzz_animation_book"
+    write(t, "examples.xml", read("data/configuration_files/animation_book.xml"))
+    write(t, "leaving.xml", read("tests/fixtures/animation/leaving_book.xml"))
+    write(t, "small.xml", """<animation_book>
+  <sequence name="walk" layers="2" sound_channels="1">
+    <frame duration="2"><image file="creature.png" width="40" height="40"/>
+      <image layer="1" file="walk/left.png"/><sound file="walk.ogg"/></frame>
+    <frame><image file="creature.png" x="-5" y="70" width="20" height="20"/></frame>
+  </sequence>
+  <sequence name="still"><frame><image file="link.png"/></frame></sequence>
+  <sequence name="a"><frame duration="3"/></sequence>
+</animation_book>""")
+    write(t, "duplicate.xml", '<animation_book><sequence name="a"><frame/></sequence>'
+          '<sequence name="a"><frame/></sequence></animation_book>')
+
+
+# ------------------------------------------------------------------ paths and texts
+def paths():
+    t = "fuzz_path"
+    write(t, "relative", b"data/images/creature.png\x00..\x00a//b/\x00")
+    write(t, "absolute", b"/usr/share/\x00/\x00\x00.")
+    write(t, "odd", b"\xff\xfe/./..//x\x00~\x00a\x00b")
+
+
+def texts():
+    t = "fuzz_text"
+    numbers = struct.pack("<iiiiiBBBB", 10, 20, 200, 80, 4, 1, 1, 1, 1)
+    write(t, "plain", b"Bonjour le monde\n\xc3\xa9t\xc3\xa9" + numbers)
+    write(t, "lines", b"a\nb\n\nc\td" + struct.pack("<iiiiiBBBB", -5, -5, 30, 10, -3, 0, 2, 2, 0))
+    write(t, "invalid", b"\xff\xc3(\xe2\x82\xf0\x9f\x98\x80\xed\xa0\x80" + numbers)
+    # found: a box at INT_MIN of width INT_MAX, whose outline overflowed an int
+    write(t, "found-box-overflow", b'a\nb\nc\x80\x00\x88\x00\x00\x00\x00\x00\xff\xff\xff\x7f\xff\xff\xff\x7f\xff\xff\xff\x7f\xff\xff\xff\x7f\x02\x02\x02\x02\x02\x02\x00')
+    write(t, "extremes", b"a\nb\nc" + struct.pack("<iiiii", -2**31, -2**31, 2**31 - 1, 2**31 - 1, 2**31 - 1) + b"\x02\x02\x02\x00")
+
+
+if __name__ == "__main__":
+    images()
+    xml()
+    books()
+    paths()
+    texts()
