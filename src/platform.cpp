@@ -35,9 +35,9 @@ void sleep_ms(int64_t milliseconds) {
     sleep_until_ns(now_ns() + uint64_t(milliseconds) * 1000000u);
 }
 
-void wait_for_sdl_event(int64_t timeout_ms) {
-    if (timeout_ms < 0) SDL_WaitEvent(nullptr);
-    else SDL_WaitEventTimeout(nullptr, int(std::min<int64_t>(timeout_ms, 1 << 30)));
+bool wait_for_sdl_event(int64_t timeout_ms) {
+    if (timeout_ms < 0) return SDL_WaitEvent(nullptr) == 1;
+    return SDL_WaitEventTimeout(nullptr, int(std::min<int64_t>(timeout_ms, 1 << 30))) == 1;
 }
 
 void yield() {}
