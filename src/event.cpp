@@ -184,8 +184,13 @@ void pump_events() {
     Library& lib = library();
     if (!lib.window) return;
     bool close_requested = false;
-    SDL_Event e;
-    while (lib.window && SDL_PollEvent(&e)) translate(e, close_requested);
+    // Pumped then taken in batches, not with SDL_PollEvent: that one stops at the marker that
+    // SDL's waits leave in its queue, and would miss what came after it until the next call.
+    SDL_PumpEvents();
+    SDL_Event batch[32];
+    int count = 0;
+    while (lib.window && (count = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)
+        for (int i = 0; i < count && lib.window; ++i) translate(batch[i], close_requested);
     if (close_requested) {
         ++lib.pace.inputs_arrived;
         handle_close_request();

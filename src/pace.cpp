@@ -20,7 +20,9 @@ constexpr int kLowestRefreshHz = 20;
 constexpr int kHighestRefreshHz = 500;
 // Empty polls. The polls that find nothing are judged by windows of at least kJudgedNs and
 // kJudgedPolls: the program polls with nothing done in between when the time it spent
-// between them is under 1 / kBusyShare of the time the polls themselves took, none came
+// between them is under kNothingNs a poll, or under 1 / kBusyShare of the time the polls
+// themselves took where they cost more (a call into the library and back, and a test of the
+// result, take that long; work between polls takes longer), none came
 // kWorkNs or more after the last one returned, and at most a quarter came kLateNs or more
 // after it (an interrupt now and then). Then each empty poll rests in SDL's wait for about
 // kRestMs, and returns at once if input comes. One empty poll in kProbeEvery does not rest:
@@ -28,6 +30,7 @@ constexpr int kHighestRefreshHz = 500;
 // nothing; any poll late after it, or kWorkNs late after a rest, ends the rests at once.
 constexpr uint64_t kJudgedNs = kNanosecondsPerMillisecond;
 constexpr uint64_t kJudgedPolls = 8;
+constexpr uint64_t kNothingNs = 150;
 constexpr uint64_t kBusyShare = 10;
 constexpr uint64_t kWorkNs = 50000;
 constexpr uint64_t kLateNs = 500;
@@ -151,7 +154,8 @@ bool pace_poll_found_nothing() {
         p.window_polls = p.window_late = p.window_between_ns = p.window_polling_ns = 0;
     }
     if (now - p.window_ns >= kJudgedNs && p.window_polls >= kJudgedPolls) {
-        p.resting = p.window_between_ns * kBusyShare < p.window_polling_ns && p.window_late * 4 <= p.window_polls;
+        const uint64_t allowed = std::max(p.window_polls * kNothingNs * kBusyShare, p.window_polling_ns);
+        p.resting = p.window_between_ns * kBusyShare < allowed && p.window_late * 4 <= p.window_polls;
         p.window_ns = now;
         p.window_polls = p.window_late = p.window_between_ns = p.window_polling_ns = 0;
     }

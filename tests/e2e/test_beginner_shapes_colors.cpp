@@ -147,8 +147,11 @@ TEST_P(Mouse, DrawsTheCircleWhereTheUserClicksThenEndsOneSecondLater) {
     e2e::sleep_seconds(0.5);
     ASSERT_TRUE(program.running()) << program.describe();
 
-    window.click(click.x, click.y);
+    // the program sees the press: the second it waits counts from there, not from the release
+    window.move_pointer(click.x, click.y);
     const e2e::Clock::time_point clicked = e2e::Clock::now();
+    display.press_button(1);
+    display.release_button(1);
     const Image image = window.wait_until(
         [&](const Image& now) { return differences(now, circled) == 0; }, "the circle around the click", 3);
     if (std::string(click.what) == "on_the_text") window.save_screenshot("beginner_5_mouse");
