@@ -42,8 +42,8 @@ typedef enum ZARN_Event {
  * away for at most about a millisecond before it returns ZARN_NONE, and returns at once if
  * input arrives meanwhile. That is the library's choice, so that a loop that only polls does
  * not keep a processor busy. A program that does real work between two calls (a simulation
- * that polls once per step, a redraw) is never slowed: a tenth of the time of a call, a few
- * hundred nanoseconds of work between calls, is enough to count as work. */
+ * that polls once per step, a redraw) is never slowed: a tenth of the time that a call takes,
+ * and at least 150 nanoseconds (a few hundred instructions), between calls counts as work. */
 ZARN_Event ZARN_get_event(int* key, int* modifier, int* character, char** text, ZARN_Prompt** prompt,
                    int* x, int* y, int* button, int* state);
 
