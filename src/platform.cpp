@@ -79,7 +79,9 @@ bool wait_for_sdl_event(int64_t timeout_ms) {
             wait_ms = int(std::min<uint64_t>((deadline - now + 999999u) / 1000000u, 1u << 30));
         }
         pollfd watched{connection, POLLIN, 0};
-        if (poll(&watched, 1, wait_ms) < 0 && errno != EINTR) return false;
+        const int ready = poll(&watched, 1, wait_ms);
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready == 0 && timeout_ms >= 0 && now_ns() >= deadline) return false;  // nothing came
     }
 }
 
