@@ -1,13 +1,25 @@
 # Installing ZARN for programs written outside the repository: the shared library libZARN-0,
-# its public headers in include/ZARN/, a pkg-config file (zarn-0.pc) and a CMake package
-# (find_package(ZARN) gives the imported target ZARN::ZARN). The examples and the browser are
-# not installed: they run from the repository, where their data is.
+# its public headers in include/ZARN/, a pkg-config file (zarn-0.pc), a CMake package
+# (find_package(ZARN) gives the imported target ZARN::ZARN), and in share/doc/zarn/ the
+# licence, the French quick reference and, when Doxygen was there, the HTML reference. The
+# examples and the browser are not installed: they run from the repository, where their data is.
 #   cmake --install build [--prefix /some/where]
+# The installed library is stripped of its debug information (the one in the build folder
+# keeps it); -DZARN_STRIP_INSTALLED=OFF installs it whole. Every file installed is listed in
+# build/install_manifest.txt: `xargs rm -f < build/install_manifest.txt` uninstalls, and so
+# does the target `uninstall` (cmake --build build --target uninstall).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(ZARN_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZARN)
+set(ZARN_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/zarn)
+option(ZARN_STRIP_INSTALLED "Strip the debug information from the installed library" ON)
 
+# What follows runs before the library is copied: `cmake --install --strip` strips anyway;
+# without it, ZARN_STRIP_INSTALLED decides.
+if(ZARN_STRIP_INSTALLED)
+    install(CODE "if(NOT CMAKE_INSTALL_DO_STRIP)\n  set(CMAKE_INSTALL_DO_STRIP 1)\nendif()")
+endif()
 install(TARGETS ZARN EXPORT ZARNTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -50,7 +62,24 @@ endif()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/zarn-0.pc.in ${CMAKE_BINARY_DIR}/install/zarn-0.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/install/zarn-0.pc DESTINATION ${ZARN_PC_DIR})
 
-# The test of all this: install into a temporary prefix and build programs against it only.
+# The licence and the documentation. Debian looks for the licence in the file `copyright`.
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${ZARN_DOC_DIR} RENAME copyright)
+install(FILES ${CMAKE_SOURCE_DIR}/gpl.txt ${CMAKE_SOURCE_DIR}/docs/aide-memoire.md
+    DESTINATION ${ZARN_DOC_DIR})
+if(ZARN_DOCS_HTML)
+    install(DIRECTORY ${ZARN_DOCS_HTML} DESTINATION ${ZARN_DOC_DIR})
+endif()
+
+# Uninstalling: removes every file that the last `cmake --install build` listed, then the
+# folders it made for ZARN alone once they are empty.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake.in ${CMAKE_BINARY_DIR}/install/uninstall.cmake @ONLY)
+add_custom_target(uninstall
+    COMMAND ${CMAKE_COMMAND} -P ${CMAKE_BINARY_DIR}/install/uninstall.cmake
+    COMMENT "Désinstallation de ZARN"
+    VERBATIM)
+
+# The test of all this: install into a temporary prefix and build programs against it only,
+# then the same with the Debian package (package.cmake).
 if(ZARN_BUILD_TESTS)
     add_test(NAME install_builds_programs_outside_the_repository
         COMMAND ${CMAKE_SOURCE_DIR}/tests/install/test_install.sh ${CMAKE_BINARY_DIR}

@@ -9,8 +9,11 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <new>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "internal.h"
@@ -99,6 +102,10 @@ void delay_to_next_frame() {
 constexpr size_t kMaxBookBytes = size_t(16) << 20;
 constexpr int kMaxLayersOrChannels = 64;
 constexpr long kMaxDuration = 1000000;
+// What one book may hold: sequences and frames in all, and the bytes of its images and sounds.
+constexpr size_t kMaxBookSequences = 100000;
+constexpr size_t kMaxBookFrames = 100000;
+constexpr uint64_t kMaxBookMemory = uint64_t(256) << 20;
 
 // A failure to follow the book's format, with where it happened.
 struct BookError {
@@ -121,14 +128,16 @@ public:
             fail(root, "l'élément racine doit être <animation_book>");
         expect_attributes(root, {});
         std::vector<SequenceRef> sequences;
+        std::unordered_set<std::string> names;
         for (pugi::xml_node node : root.children()) {
             if (node.type() != pugi::node_element) continue;
             if (std::strcmp(node.name(), "sequence") != 0)
                 fail(node, "élément <" + std::string(node.name()) + "> inconnu dans <animation_book>");
+            if (sequences.size() == kMaxBookSequences)
+                fail(node, "plus de " + std::to_string(kMaxBookSequences) + " séquences dans le livre");
             SequenceRef sequence = read_sequence(node);
-            for (const SequenceRef& other : sequences)
-                if (other.name == sequence.name)
-                    fail(node, "deux séquences portent le nom « " + sequence.name + " »");
+            if (!names.insert(sequence.name).second)
+                fail(node, "deux séquences portent le nom « " + sequence.name + " »");
             sequences.push_back(std::move(sequence));
         }
         for (const SequenceRef& sequence : sequences) build_sequence(sequence);
@@ -136,18 +145,21 @@ public:
 
     // Frees the source images that no layer uses whole.
     void drop_unused_sources() {
+        std::unordered_set<ZARN_Image*> unused;
         for (auto& [name, source] : sources_)
-            if (source.image && !source.used_whole) {
-                auto& images = book_.images;
-                images.erase(std::remove(images.begin(), images.end(), source.image), images.end());
-                ZARN_free_image(source.image);
-            }
+            if (source.image && !source.used_whole) unused.insert(source.image);
+        auto& images = book_.images;
+        images.erase(std::remove_if(images.begin(), images.end(),
+                                    [&](ZARN_Image* image) { return unused.count(image) != 0; }),
+                     images.end());
+        for (ZARN_Image* image : unused) ZARN_free_image(image);
     }
 
 private:
     struct Source {
         ZARN_Image* image = nullptr;
         bool used_whole = false;
+        bool tried = false;  // a failed load is not tried again
     };
     struct ImageRef {
         std::string file;
@@ -156,7 +168,7 @@ private:
     };
     struct FrameRef {
         std::map<long, ImageRef> images;      // by layer
-        std::map<long, std::string> sounds;  // by channel
+        std::map<long, std::pair<std::string, pugi::xml_node>> sounds;  // by channel: file, element
         long duration = 1;
     };
     struct SequenceRef {
@@ -236,6 +248,8 @@ private:
             if (std::strcmp(frame.name(), "frame") != 0)
                 fail(frame, "élément <" + std::string(frame.name()) + "> inconnu dans <sequence>");
             expect_attributes(frame, {"duration"});
+            if (++frames_ > kMaxBookFrames)
+                fail(frame, "plus de " + std::to_string(kMaxBookFrames) + " étapes (<frame>) dans le livre");
             FrameRef ref;
             ref.duration = number(frame, "duration", 1, 1, kMaxDuration);
             for (pugi::xml_node part : frame.children()) {
@@ -251,6 +265,11 @@ private:
                     image.y = number(part, "y", 0, -kMaxDuration, kMaxDuration);
                     image.width = number(part, "width", -1, 1, kMaxDuration);
                     image.height = number(part, "height", -1, 1, kMaxDuration);
+                    if (image.width > 0 && image.height > 0 && !image_size_allowed(image.width, image.height))
+                        fail(part, "le rectangle de " + std::to_string(image.width) + " x " +
+                                       std::to_string(image.height) + " pixels est trop grand (au plus " +
+                                       std::to_string(kMaxImageSide) + " de côté et " +
+                                       std::to_string(kMaxImagePixels) + " pixels en tout)");
                     image.node = part;
                     ref.images[layer] = image;
                     layers_used = std::max(layers_used, layer + 1);
@@ -259,7 +278,7 @@ private:
                     long channel = number(part, "channel", 0, 0, kMaxLayersOrChannels - 1);
                     if (ref.sounds.count(channel))
                         fail(part, "deux sons pour le canal " + std::to_string(channel));
-                    ref.sounds[channel] = file_name(part);
+                    ref.sounds[channel] = {file_name(part), part};
                     channels_used = std::max(channels_used, channel + 1);
                 } else {
                     fail(part, "élément <" + std::string(part.name()) + "> inconnu dans <frame>");
@@ -289,46 +308,92 @@ private:
             std::vector<ZARN_Image*> images(size_t(ref.layers), nullptr);
             std::vector<ZARN_Sound*> sounds(size_t(ref.channels), nullptr);
             for (const auto& [layer, image] : frame.images) images[size_t(layer)] = layer_image(image);
-            for (const auto& [channel, file] : frame.sounds) sounds[size_t(channel)] = sound(file);
+            for (const auto& [channel, file] : frame.sounds)
+                sounds[size_t(channel)] = sound(file.first, file.second);
             ZARN_add_frame_in_animation_sequence(images.data(), sounds.empty() ? nullptr : sounds.data(),
                                                  int(frame.duration), sequence);
         }
     }
 
+    // Counts `bytes` more against the book's memory budget; over it, the book is refused.
+    void spend(uint64_t bytes, pugi::xml_node node, const std::string& what) {
+        if (bytes > kMaxBookMemory - std::min(spent_, kMaxBookMemory))
+            fail(node, what + " dépasse la mémoire permise à un livre (" + size_text(spent_) +
+                           " déjà pris, " + size_text(bytes) + " de plus, au plus " +
+                           size_text(kMaxBookMemory) + " en tout)");
+        spent_ += bytes;
+    }
+
+    // Opens `name` inside `directory`; a name that leads outside refuses the book, any other
+    // failure gets its own line (the layer or sound stays empty). -1 on failure.
+    int open_file(const std::string& directory, const std::string& name, const char* what,
+                  pugi::xml_node node) {
+        std::string reason;
+        bool outside = false;
+        const int fd =
+            open_inside_directory(directory.c_str(), name, uint64_t(1) << 30, nullptr, reason, &outside);
+        if (fd >= 0) return fd;
+        if (outside) fail(node, std::string("le fichier « ") + name + " » : " + reason);
+        report_file(what, join(directory, name).c_str(), reason.c_str());
+        return -1;
+    }
+
     ZARN_Image* layer_image(const ImageRef& ref) {
         Source& source = sources_[ref.file];
-        if (!source.image && !source.used_whole) {
-            source.image = ZARN_load_image(join(image_directory_, ref.file).c_str());
-            if (source.image) book_.images.push_back(source.image);
-            source.used_whole = !source.image;  // a failed load is not tried again
+        if (!source.tried) {
+            source.tried = true;
+            const int fd = open_file(image_directory_, ref.file, "l'image", ref.node);
+            if (fd >= 0) source.image = load_image_from(fd, join(image_directory_, ref.file).c_str());
+            if (source.image) {
+                book_.images.push_back(source.image);
+                spend(uint64_t(source.image->pixels.size()) * 4, ref.node,
+                      "l'image « " + ref.file + " »");
+            }
         }
         if (!source.image) return nullptr;
-        int width = 0, height = 0;
-        ZARN_get_image_size(source.image, &width, &height);
+        const long width = source.image->width, height = source.image->height;
         bool whole = ref.x == 0 && ref.y == 0 && (ref.width < 0 || ref.width == width) &&
                      (ref.height < 0 || ref.height == height);
         if (whole) {
             source.used_whole = true;
             return source.image;
         }
-        long w = ref.width >= 0 ? ref.width : width - ref.x;
-        long h = ref.height >= 0 ? ref.height : height - ref.y;
-        if (w <= 0 || h <= 0) {
-            report("livre d'animations « %s », ligne %d : le rectangle est hors de l'image « %s »",
-                   book_.file.c_str(), line_of(ref.node), ref.file.c_str());
-            return nullptr;
-        }
+        const long w = ref.width >= 0 ? ref.width : width - ref.x;
+        const long h = ref.height >= 0 ? ref.height : height - ref.y;
+        // A rectangle may reach past the picture (the rest is transparent), but must take some
+        // of it.
+        if (w <= 0 || h <= 0 || ref.x >= width || ref.y >= height || ref.x + w <= 0 || ref.y + h <= 0)
+            fail(ref.node, "le rectangle (" + std::to_string(ref.x) + ", " + std::to_string(ref.y) +
+                               ", " + std::to_string(w) + " x " + std::to_string(h) +
+                               ") est entièrement hors de l'image « " + ref.file + " » (" +
+                               std::to_string(width) + " x " + std::to_string(height) + ")");
+        if (!image_size_allowed(w, h))
+            fail(ref.node, "le rectangle de " + std::to_string(w) + " x " + std::to_string(h) +
+                               " pixels est trop grand (au plus " + std::to_string(kMaxImageSide) +
+                               " de côté et " + std::to_string(kMaxImagePixels) + " pixels en tout)");
+        // Frames that cut the same rectangle of the same file share one picture.
+        const auto key = std::make_tuple(ref.file, ref.x, ref.y, w, h);
+        auto found = parts_.find(key);
+        if (found != parts_.end()) return found->second;
+        spend(uint64_t(w) * uint64_t(h) * 4, ref.node, "le rectangle de « " + ref.file + " »");
         ZARN_Image* part = ZARN_copy_partial_image(source.image, int(ref.x), int(ref.y), int(w), int(h));
-        if (part) book_.images.push_back(part);
+        if (!part) fail(ref.node, "mémoire insuffisante pour le rectangle de « " + ref.file + " »");
+        book_.images.push_back(part);
+        parts_[key] = part;
         return part;
     }
 
-    ZARN_Sound* sound(const std::string& file) {
+    ZARN_Sound* sound(const std::string& file, pugi::xml_node node) {
         auto found = sounds_.find(file);
         if (found != sounds_.end()) return found->second;
-        ZARN_Sound* loaded = ZARN_load_sound(join(sound_directory_, file).c_str());
-        if (loaded) book_.sounds.push_back(loaded);
-        sounds_[file] = loaded;  // a failed load is not tried again
+        sounds_[file] = nullptr;  // a failed load is not tried again
+        const int fd = open_file(sound_directory_, file, "le son", node);
+        if (fd < 0) return nullptr;
+        ZARN_Sound* loaded = load_sound_from(fd, join(sound_directory_, file).c_str());
+        if (!loaded) return nullptr;
+        book_.sounds.push_back(loaded);
+        sounds_[file] = loaded;
+        spend(sound_bytes(loaded), node, "le son « " + file + " »");
         return loaded;
     }
 
@@ -337,7 +402,10 @@ private:
     std::string sound_directory_;
     ZARN_Animation_book& book_;
     std::map<std::string, Source> sources_;
+    std::map<std::tuple<std::string, long, long, long, long>, ZARN_Image*> parts_;
     std::map<std::string, ZARN_Sound*> sounds_;
+    size_t frames_ = 0;
+    uint64_t spent_ = 0;
 };
 
 void free_book(ZARN_Animation_book* book) {
@@ -378,15 +446,19 @@ ZARN_Animation_book* load_book(const char* file, const char* image_directory,
     BookReader reader(text, image_directory, sound_directory, *book);
     try {
         reader.read(document);
+        reader.drop_unused_sources();
     } catch (const BookError& error) {
         report("livre d'animations « %s » refusé, %s", file, error.message.c_str());
+        free_book(book);
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        report("livre d'animations « %s » refusé : mémoire insuffisante", file);
         free_book(book);
         return nullptr;
     } catch (...) {
         free_book(book);
         throw;
     }
-    reader.drop_unused_sources();
     return book;
 }
 

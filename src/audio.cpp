@@ -3,11 +3,13 @@
 // No state of its own: whether the output is open is asked of the mixer each time.
 #include <SDL2/SDL_mixer.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <string>
 
 #include "internal.h"
 
@@ -77,18 +79,127 @@ int open_output() {
     return 0;
 }
 
-// Why `path` cannot be read as a sound file, or null when it can be opened.
-const char* unreadable_file(const char* path) {
-    struct stat info {};
-    if (stat(path, &info) != 0) return file_error_text(errno);
-    if (S_ISDIR(info.st_mode)) return file_error_text(EISDIR);
-    if (access(path, R_OK) != 0) return file_error_text(errno);
-    return nullptr;
+// A sound is decoded whole into memory: its file, and what it decodes to, are bounded.
+constexpr uint64_t kMaxSoundFileBytes = uint64_t(32) << 20;
+constexpr uint64_t kMaxSoundDecodedBytes = uint64_t(128) << 20;  // 12 minutes at 44.1 kHz stereo
+// A music streams from its file while it plays: only what is absurd for one is refused.
+constexpr uint64_t kMaxMusicFileBytes = uint64_t(1) << 30;
+
+// The audio formats the library reads, told apart by their first bytes.
+enum class AudioFormat { none, ogg, wav };
+
+// The format of the file that `rw` reads (left at its start), or none with the reason.
+AudioFormat audio_format(SDL_RWops* rw, std::string& reason) {
+    uint8_t b[12] = {};
+    const size_t got = SDL_RWread(rw, b, 1, sizeof b);
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    if (got >= 4 && std::memcmp(b, "OggS", 4) == 0) return AudioFormat::ogg;
+    if (got >= 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WAVE", 4) == 0)
+        return AudioFormat::wav;
+    if (got == 0) reason = "fichier vide";
+    else if (got >= 4 && std::memcmp(b, "fLaC", 4) == 0) reason = "format FLAC non pris en charge";
+    else if ((got >= 3 && std::memcmp(b, "ID3", 3) == 0) || (got >= 2 && b[0] == 0xFF && (b[1] & 0xE0) == 0xE0))
+        reason = "format MP3 non pris en charge";
+    else reason = "format de son non reconnu";
+    reason += " (formats acceptés : Ogg Vorbis, WAV)";
+    return AudioFormat::none;
+}
+
+const char* format_name(AudioFormat format) { return format == AudioFormat::ogg ? "Ogg" : "WAV"; }
+
+Mix_MusicType music_type(AudioFormat format) { return format == AudioFormat::ogg ? MUS_OGG : MUS_WAV; }
+
+// The decoders' own English lines (on failure) are held back: our line tells the reason.
+std::string damaged(AudioFormat format) {
+    return std::string("fichier ") + format_name(format) +
+           " endommagé, tronqué ou d'un codage non pris en charge";
 }
 
 const char* not_open_reason() { return "la sortie audio n'est pas ouverte (ZARN_init_audio)"; }
 
 }  // namespace
+
+size_t sound_bytes(const ZARN_Sound* sound) {
+    return sound && sound->chunk ? size_t(sound->chunk->alen) : 0;
+}
+
+ZARN_Sound* load_sound_from(int fd, const char* name) {
+    const char* what = "le son";
+    std::string reason;
+    if (!check_regular_file(fd, kMaxSoundFileBytes, nullptr, reason)) {
+        close(fd);
+        report_file(what, name, reason.c_str());
+        return nullptr;
+    }
+    if (!audio_open()) {
+        close(fd);
+        report_file(what, name, not_open_reason());
+        return nullptr;
+    }
+    SDL_RWops* rw = rwops_from_descriptor(fd);
+    if (!rw) {
+        report_file(what, name, "mémoire insuffisante");
+        return nullptr;
+    }
+    struct Closer {
+        SDL_RWops* rw;
+        ~Closer() {
+            if (rw) SDL_RWclose(rw);
+        }
+    } closer{rw};
+    const AudioFormat format = audio_format(rw, reason);
+    if (format == AudioFormat::none) {
+        report_file(what, name, reason.c_str());
+        return nullptr;
+    }
+    HeldStderr held;
+    // A short compressed file can decode to hours of sound: its length is read first, from
+    // the headers, and the sound refused if it would not fit the bound.
+    Mix_Music* probe = Mix_LoadMUSType_RW(rw, music_type(format), 0);
+    const double seconds = probe ? Mix_MusicDuration(probe) : -1.0;
+    if (probe) Mix_FreeMusic(probe);
+    if (!probe) {
+        held.restore();
+        report_file(what, name, damaged(format).c_str());
+        return nullptr;
+    }
+    int frequency = kFrequency, channels = 2;
+    Uint16 sample_format = MIX_DEFAULT_FORMAT;
+    Mix_QuerySpec(&frequency, &sample_format, &channels);
+    const double bytes_per_second = double(frequency) * channels * (SDL_AUDIO_BITSIZE(sample_format) / 8);
+    const double decoded = seconds * bytes_per_second;
+    if (!(seconds >= 0.0) || decoded > double(kMaxSoundDecodedBytes)) {
+        held.restore();
+        if (seconds >= 0.0) {
+            char why[200];
+            std::snprintf(why, sizeof why,
+                          "son trop long : %.0f secondes, soit %s une fois décodé (au plus %s ; "
+                          "une musique, ZARN_load_music, n'a pas de limite)",
+                          seconds, size_text(uint64_t(decoded)).c_str(),
+                          size_text(kMaxSoundDecodedBytes).c_str());
+            report_file(what, name, why);
+        } else {
+            report_file(what, name, "durée du son illisible dans son en-tête");
+        }
+        return nullptr;
+    }
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    closer.rw = nullptr;  // the mixer closes it, on a failure too
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    held.restore();
+    if (!chunk) {
+        report_file(what, name, damaged(format).c_str());
+        return nullptr;
+    }
+    ZARN_Sound* sound = new (std::nothrow) ZARN_Sound;
+    if (!sound) {
+        Mix_FreeChunk(chunk);
+        report_file(what, name, "mémoire insuffisante");
+        return nullptr;
+    }
+    sound->chunk = chunk;
+    return sound;
+}
 }  // namespace zarn
 
 using namespace zarn;
@@ -105,26 +216,17 @@ void ZARN_free_audio(void) {
 
 ZARN_Sound* ZARN_load_sound(const char* path) {
     return guarded(static_cast<ZARN_Sound*>(nullptr), [&]() -> ZARN_Sound* {
-        if (!path) {
-            report_file("le son", path, "aucun chemin donné");
-            return nullptr;
-        }
         if (!audio_open()) {
-            report_file("le son", path, not_open_reason());
+            report_file("le son", path, path ? not_open_reason() : "aucun chemin donné");
             return nullptr;
         }
-        if (const char* unreadable = unreadable_file(path)) {
-            report_file("le son", path, unreadable);
+        std::string reason;
+        const int fd = open_regular_file(path, kMaxSoundFileBytes, nullptr, reason);
+        if (fd < 0) {
+            report_file("le son", path, reason.c_str());
             return nullptr;
         }
-        Mix_Chunk* chunk = Mix_LoadWAV(path);
-        if (!chunk) {
-            report_file("le son", path, Mix_GetError());
-            return nullptr;
-        }
-        ZARN_Sound* sound = new ZARN_Sound;
-        sound->chunk = chunk;
-        return sound;
+        return load_sound_from(fd, path);
     });
 }
 
@@ -155,24 +257,45 @@ void ZARN_free_sound(ZARN_Sound* sound) {
 
 ZARN_Music* ZARN_load_music(const char* path) {
     return guarded(static_cast<ZARN_Music*>(nullptr), [&]() -> ZARN_Music* {
-        if (!path) {
-            report_file("la musique", path, "aucun chemin donné");
-            return nullptr;
-        }
+        const char* what = "la musique";
         if (!audio_open()) {
-            report_file("la musique", path, not_open_reason());
+            report_file(what, path, path ? not_open_reason() : "aucun chemin donné");
             return nullptr;
         }
-        if (const char* unreadable = unreadable_file(path)) {
-            report_file("la musique", path, unreadable);
+        std::string reason;
+        const int fd = open_regular_file(path, kMaxMusicFileBytes, nullptr, reason);
+        if (fd < 0) {
+            report_file(what, path, reason.c_str());
             return nullptr;
         }
-        Mix_Music* music = Mix_LoadMUS(path);
+        SDL_RWops* rw = rwops_from_descriptor(fd);
+        if (!rw) {
+            report_file(what, path, "mémoire insuffisante");
+            return nullptr;
+        }
+        const AudioFormat format = audio_format(rw, reason);
+        if (format == AudioFormat::none) {
+            SDL_RWclose(rw);
+            report_file(what, path, reason.c_str());
+            return nullptr;
+        }
+        // The music keeps `rw`, which reads the file while it plays, and closes it when freed
+        // (on a failure too).
+        Mix_Music* music = nullptr;
+        {
+            HeldStderr held;
+            music = Mix_LoadMUSType_RW(rw, music_type(format), 1);
+        }
         if (!music) {
-            report_file("la musique", path, Mix_GetError());
+            report_file(what, path, damaged(format).c_str());
             return nullptr;
         }
-        ZARN_Music* handle = new ZARN_Music;
+        ZARN_Music* handle = new (std::nothrow) ZARN_Music;
+        if (!handle) {
+            Mix_FreeMusic(music);
+            report_file(what, path, "mémoire insuffisante");
+            return nullptr;
+        }
         handle->music = music;
         return handle;
     });
@@ -184,7 +307,7 @@ void ZARN_play_music(ZARN_Music* music, float volume, int loops) {
         // The mixer counts plays as we do (-1 without end), but refuses 0: it means one play.
         int plays = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
         Mix_VolumeMusic(mixer_volume(volume));
-        if (Mix_PlayMusic(music->music, plays) != 0) report("la musique ne peut pas être jouée : %s", Mix_GetError());
+        if (Mix_PlayMusic(music->music, plays) != 0) report("la musique ne peut pas être jouée : le mixeur la refuse");
     });
 }
 

@@ -1,31 +1,19 @@
 // The off-screen image that every drawing goes to: clipped, alpha-blended pixel writes.
 // The image itself (pixels, size) lives in the library's state; window.cpp shows it.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "internal.h"
 
 namespace zarn {
-namespace {
 
-// Mixes `color` over the opaque pixel `dst` with weight `alpha` (0 to 255).
-inline uint32_t mix(uint32_t dst, ZARN_Color color, unsigned alpha) {
-    if (alpha >= 255) return color | 0xFF000000u;
-    const unsigned keep = 255 - alpha;
-    const unsigned r = (red_of(color) * alpha + ((dst >> 16) & 0xFF) * keep + 127) / 255;
-    const unsigned g = (green_of(color) * alpha + ((dst >> 8) & 0xFF) * keep + 127) / 255;
-    const unsigned b = (blue_of(color) * alpha + (dst & 0xFF) * keep + 127) / 255;
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
-}
-
-}  // namespace
-
-void blend_pixel(int x, int y, ZARN_Color color) {
-    Library& lib = library();
-    if (x < 0 || y < 0 || x >= lib.width || y >= lib.height) return;
-    const unsigned alpha = alpha_of(color);
-    if (alpha == 0) return;
-    uint32_t& dst = lib.pixels[size_t(y) * size_t(lib.width) + size_t(x)];
-    dst = mix(dst, color, alpha);
+void warn_no_window(const char* call_name, const char* effect) {
+    // the calls already named; a handful at most, so a plain list serves
+    static std::vector<std::string>* named = new std::vector<std::string>();
+    if (std::find(named->begin(), named->end(), call_name) != named->end()) return;
+    named->push_back(call_name);
+    report("aucune fenêtre n'est ouverte : %s %s", call_name, effect);
 }
 
 void blend_span(int x1, int x2, int y, ZARN_Color color) {
@@ -41,7 +29,17 @@ void blend_span(int x1, int x2, int y, ZARN_Color color) {
         std::fill(row + x1, row + x2 + 1, color);
         return;
     }
-    for (int x = x1; x <= x2; ++x) row[x] = mix(row[x], color, alpha);
+    // the colour's share of each pixel is the same along the span: computed once
+    const unsigned keep = 255 - alpha;
+    const uint32_t rb_share = (color & 0x00FF00FFu) * alpha + 0x00800080u;
+    const uint32_t g_share = ((color >> 8) & 0xFFu) * alpha + 0x80u;
+    for (int x = x1; x <= x2; ++x) {
+        const uint32_t dst = row[x];
+        uint32_t rb = rb_share + (dst & 0x00FF00FFu) * keep;
+        const uint32_t g = g_share + ((dst >> 8) & 0xFFu) * keep;
+        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        row[x] = 0xFF000000u | rb | ((g + (g >> 8)) & 0x0000FF00u);
+    }
 }
 
 void fill_rectangle(int x, int y, int width, int height, ZARN_Color color) {
@@ -81,5 +79,8 @@ void blend_mask(int x, int y, const uint8_t* mask, int w, int h, int pitch, ZARN
 }  // namespace zarn
 
 extern "C" void ZARN_draw_filled_rectangle(int x, int y, int width, int height, ZARN_Color color) {
-    zarn::guarded([&] { zarn::fill_rectangle(x, y, width, height, color); });
+    zarn::guarded([&] {
+        if (!zarn::has_window()) zarn::warn_no_window("ZARN_draw_filled_rectangle", "ne dessine rien");
+        zarn::fill_rectangle(x, y, width, height, color);
+    });
 }

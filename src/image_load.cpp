@@ -1,55 +1,352 @@
-// Image files: decoded through SDL2_image and converted into the library's one pixel format.
+// Image files: PNG, JPEG, BMP and GIF, told apart by their first bytes. Each format's header
+// is read here first, so that an image too large is refused before a decoder allocates
+// anything; then that format's SDL2_image decoder reads it from the opened descriptor, and its
+// pixels are converted straight into the library's one pixel format.
 #include <SDL2/SDL_image.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "internal.h"
 
 namespace zarn {
+namespace {
 
-ZARN_Image* load_image(const char* path) {
-    if (!path) {
-        report_file("l'image", nullptr, "aucun chemin donné");
+// Image files larger than this are refused unread: an image within the pixel limit is smaller.
+constexpr uint64_t kMaxImageFileBytes = uint64_t(256) << 20;
+
+enum class ImageFormat { png, jpeg, bmp, gif };
+
+const char* format_name(ImageFormat format) {
+    switch (format) {
+    case ImageFormat::png: return "PNG";
+    case ImageFormat::jpeg: return "JPEG";
+    case ImageFormat::bmp: return "BMP";
+    case ImageFormat::gif: return "GIF";
+    }
+    return "?";
+}
+
+// What a header reader found: the size the file declares, or why it cannot be decoded.
+struct Header {
+    int64_t width = 0, height = 0;
+    std::string problem;  // empty when the header is sound
+};
+
+// Reads exactly `size` bytes; false at the end of the file or on an error.
+bool read_exactly(SDL_RWops* rw, void* out, size_t size) {
+    return size == 0 || SDL_RWread(rw, out, size, 1) == 1;
+}
+
+uint32_t big_endian_32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+uint16_t big_endian_16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+uint16_t little_endian_16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+int32_t little_endian_32(const uint8_t* p) {
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+const char* const kTruncated = "en-tête tronqué";
+
+// PNG: the IHDR chunk comes first, right after the 8-byte signature (read from the start).
+Header png_header(SDL_RWops* rw) {
+    Header h;
+    uint8_t b[24];
+    if (!read_exactly(rw, b, sizeof b)) {
+        h.problem = kTruncated;
+    } else if (std::memcmp(b + 12, "IHDR", 4) != 0 || big_endian_32(b + 8) != 13) {
+        h.problem = "le premier bloc n'est pas IHDR";
+    } else {
+        h.width = big_endian_32(b + 16);
+        h.height = big_endian_32(b + 20);
+    }
+    return h;
+}
+
+// JPEG: any number of segments may come before the frame header (SOFn) that gives the size.
+Header jpeg_header(SDL_RWops* rw) {
+    Header h;
+    uint8_t b[2];
+    if (!read_exactly(rw, b, 2)) {
+        h.problem = kTruncated;
+        return h;
+    }
+    for (;;) {
+        uint8_t byte = 0;
+        if (!read_exactly(rw, &byte, 1)) break;
+        if (byte != 0xFF) continue;  // stray bytes between segments, as decoders allow
+        uint8_t marker = 0xFF;
+        while (marker == 0xFF)
+            if (!read_exactly(rw, &marker, 1)) {
+                h.problem = kTruncated;
+                return h;
+            }
+        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;  // markers without a length
+        if (marker == 0xD9 || marker == 0xDA) {
+            h.problem = "aucun en-tête d'image (SOF) avant les données";
+            return h;
+        }
+        uint8_t length_bytes[2];
+        if (!read_exactly(rw, length_bytes, 2)) break;
+        const int length = big_endian_16(length_bytes);
+        if (length < 2) {
+            h.problem = "segment de longueur invalide";
+            return h;
+        }
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                           marker != 0xCC;
+        if (frame) {
+            uint8_t sof[5];
+            if (length < 7 || !read_exactly(rw, sof, sizeof sof)) break;
+            h.height = big_endian_16(sof + 1);
+            h.width = big_endian_16(sof + 3);
+            if (h.height == 0) h.problem = "hauteur non déclarée dans l'en-tête (DNL)";
+            return h;
+        }
+        if (SDL_RWseek(rw, length - 2, RW_SEEK_CUR) < 0) break;
+    }
+    h.problem = kTruncated;
+    return h;
+}
+
+// BMP: the file header (14 bytes), then an information header whose first word is its size.
+Header bmp_header(SDL_RWops* rw) {
+    Header h;
+    uint8_t b[26];
+    if (!read_exactly(rw, b, sizeof b)) {
+        h.problem = kTruncated;
+        return h;
+    }
+    const int32_t info_size = little_endian_32(b + 14);
+    if (info_size == 12) {  // the old OS/2 header: 16-bit sides
+        h.width = little_endian_16(b + 18);
+        h.height = little_endian_16(b + 20);
+    } else if (info_size >= 16) {
+        h.width = little_endian_32(b + 18);
+        const int64_t height = little_endian_32(b + 22);
+        h.height = height < 0 ? -height : height;  // negative: rows stored from the top
+    } else {
+        h.problem = "en-tête d'information inconnu";
+    }
+    return h;
+}
+
+// GIF: the logical screen, then every frame's image descriptor, each with a size of its own.
+// The whole file is walked (extension and data blocks are skipped by their lengths).
+Header gif_header(SDL_RWops* rw) {
+    Header h;
+    uint8_t b[13];
+    if (!read_exactly(rw, b, sizeof b)) {
+        h.problem = kTruncated;
+        return h;
+    }
+    h.width = little_endian_16(b + 6);
+    h.height = little_endian_16(b + 8);
+    if (!image_size_allowed(h.width, h.height)) return h;
+    auto skip_table = [&](uint8_t flags) {
+        return !(flags & 0x80) || SDL_RWseek(rw, 3 * (2 << (flags & 7)), RW_SEEK_CUR) >= 0;
+    };
+    auto skip_blocks = [&] {
+        for (;;) {
+            uint8_t size = 0;
+            if (!read_exactly(rw, &size, 1)) return false;
+            if (size == 0) return true;
+            if (SDL_RWseek(rw, size, RW_SEEK_CUR) < 0) return false;
+        }
+    };
+    if (!skip_table(b[10])) return h;
+    int frames = 0;
+    for (;;) {
+        uint8_t introducer = 0;
+        if (!read_exactly(rw, &introducer, 1) || introducer == 0x3B) break;  // end or trailer
+        if (introducer == 0x21) {
+            uint8_t label;
+            if (!read_exactly(rw, &label, 1) || !skip_blocks()) break;
+        } else if (introducer == 0x2C) {
+            uint8_t d[9];
+            if (!read_exactly(rw, d, sizeof d)) break;
+            const int64_t width = little_endian_16(d + 4), height = little_endian_16(d + 6);
+            ++frames;
+            if (!image_size_allowed(width, height)) {
+                h.width = width;
+                h.height = height;
+                return h;
+            }
+            uint8_t code_size;
+            if (!skip_table(d[8]) || !read_exactly(rw, &code_size, 1) || !skip_blocks()) break;
+        } else {
+            break;  // not GIF any more: the decoder stops there too
+        }
+    }
+    if (frames == 0) h.problem = "aucune image dans le fichier";
+    return h;
+}
+
+// Names the format of a file that is none of the four, when its first bytes tell it.
+std::string refused_format(const uint8_t* b, size_t n) {
+    auto starts = [&](const char* magic, size_t at = 0) {
+        const size_t length = std::strlen(magic);
+        return n >= at + length && std::memcmp(b + at, magic, length) == 0;
+    };
+    const char* known = nullptr;
+    if (starts("RIFF") && starts("WEBP", 8)) known = "WebP";
+    else if (starts("II*") || starts("MM")) known = "TIFF";
+    else if (starts("qoif")) known = "QOI";
+    else if (starts("/* XPM */")) known = "XPM";
+    else if (starts("ftypavif", 4)) known = "AVIF";
+    else {
+        // SVG and other XML: text that opens with '<' after optional white space.
+        size_t i = 0;
+        if (starts("\xEF\xBB\xBF")) i = 3;
+        while (i < n && (b[i] == ' ' || b[i] == '\t' || b[i] == '\n' || b[i] == '\r')) ++i;
+        if (i < n && b[i] == '<') known = "SVG ou XML";
+    }
+    std::string reason = known ? std::string("format ") + known + " non pris en charge"
+                               : std::string(n == 0 ? "fichier vide" : "format d'image non reconnu");
+    return reason + " (formats acceptés : PNG, JPEG, BMP, GIF)";
+}
+
+// Copies the decoded picture into `image`'s pixels, converting it to ARGB8888: the only other
+// full copy alive is the decoded one. Alpha stays as stored, the colours of transparent pixels
+// are kept, and a colour key becomes alpha 0, as SDL's own conversion does.
+bool copy_into(SDL_Surface* decoded, ZARN_Image& image) {
+    image.pixels.assign(size_t(decoded->w) * size_t(decoded->h), 0u);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(
+        image.pixels.data(), decoded->w, decoded->h, 32, decoded->w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!target) return false;
+    Uint32 key = 0;
+    const bool keyed = SDL_GetColorKey(decoded, &key) == 0;
+    SDL_SetColorKey(decoded, SDL_FALSE, 0);
+    SDL_SetSurfaceBlendMode(decoded, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceAlphaMod(decoded, 255);
+    SDL_SetSurfaceColorMod(decoded, 255, 255, 255);
+    const bool copied = SDL_BlitSurface(decoded, nullptr, target, nullptr) == 0;
+    SDL_FreeSurface(target);
+    if (copied && keyed) {
+        // The key as an ARGB pixel: pixels of that colour become transparent.
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetRGBA(key, decoded->format, &r, &g, &b, &a);
+        const uint32_t keyed_pixel = make_color(r, g, b, a);
+        for (uint32_t& p : image.pixels)
+            if (p == keyed_pixel) p &= 0x00FFFFFFu;
+    }
+    image.width = decoded->w;
+    image.height = decoded->h;
+    return copied;
+}
+
+}  // namespace
+
+ZARN_Image* load_image_from(int fd, const char* name) {
+    const char* what = "l'image";
+    std::string reason;
+    if (!check_regular_file(fd, kMaxImageFileBytes, nullptr, reason)) {
+        close(fd);
+        report_file(what, name, reason.c_str());
         return nullptr;
     }
-    HeldStderr held;
-    SDL_Surface* loaded = IMG_Load(path);
-    const std::string decoder = held.restore();
-    if (!loaded) {
-        std::string reason = IMG_GetError();
-        if (!decoder.empty()) reason += " (" + decoder + ")";
+    SDL_RWops* rw = rwops_from_descriptor(fd);
+    if (!rw) {
+        report_file(what, name, "mémoire insuffisante");
+        return nullptr;
+    }
+    struct Closer {
+        SDL_RWops* rw;
+        ~Closer() { SDL_RWclose(rw); }
+    } closer{rw};
+
+    uint8_t magic[16] = {};
+    const size_t got = SDL_RWread(rw, magic, 1, sizeof magic);
+    ImageFormat format;
+    if (got >= 8 && std::memcmp(magic, "\x89PNG\r\n\x1A\n", 8) == 0) format = ImageFormat::png;
+    else if (got >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF) format = ImageFormat::jpeg;
+    else if (got >= 2 && magic[0] == 'B' && magic[1] == 'M') format = ImageFormat::bmp;
+    else if (got >= 6 && (std::memcmp(magic, "GIF87a", 6) == 0 || std::memcmp(magic, "GIF89a", 6) == 0))
+        format = ImageFormat::gif;
+    else {
+        report_file(what, name, refused_format(magic, got).c_str());
+        return nullptr;
+    }
+
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    Header header;
+    switch (format) {
+    case ImageFormat::png: header = png_header(rw); break;
+    case ImageFormat::jpeg: header = jpeg_header(rw); break;
+    case ImageFormat::bmp: header = bmp_header(rw); break;
+    case ImageFormat::gif: header = gif_header(rw); break;
+    }
+    const std::string kind = std::string("fichier ") + format_name(format);
+    if (!header.problem.empty()) {
+        report_file(what, name, (kind + " invalide : " + header.problem).c_str());
+        return nullptr;
+    }
+    if (!image_size_allowed(header.width, header.height)) {
+        char why[200];
+        if (header.width <= 0 || header.height <= 0)
+            std::snprintf(why, sizeof why, "%s invalide : taille %lld x %lld", kind.c_str(),
+                          (long long)header.width, (long long)header.height);
+        else
+            std::snprintf(why, sizeof why,
+                          "image trop grande : %lld x %lld pixels (au plus %d de côté et %lld "
+                          "pixels en tout)",
+                          (long long)header.width, (long long)header.height, kMaxImageSide,
+                          (long long)kMaxImagePixels);
+        report_file(what, name, why);
+        return nullptr;
+    }
+
+    // The decoders write their own English lines for damaged files (libpng): held back.
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    SDL_Surface* decoded = nullptr;
+    {
+        HeldStderr held;
+        switch (format) {
+        case ImageFormat::png: decoded = IMG_LoadPNG_RW(rw); break;
+        case ImageFormat::jpeg: decoded = IMG_LoadJPG_RW(rw); break;
+        case ImageFormat::bmp: decoded = IMG_LoadBMP_RW(rw); break;
+        case ImageFormat::gif: decoded = IMG_LoadGIF_RW(rw); break;
+        }
+    }
+    if (!decoded) {
+        report_file(what, name, (kind + " endommagé, tronqué ou d'une variante non prise en charge").c_str());
+        return nullptr;
+    }
+    struct SurfaceFreer {
+        SDL_Surface* surface;
+        ~SurfaceFreer() { SDL_FreeSurface(surface); }
+    } freer{decoded};
+    if (!image_size_allowed(decoded->w, decoded->h)) {
+        // Only if a decoder disagreed with the header.
+        report_file(what, name, (kind + " invalide : la taille décodée n'est pas celle de l'en-tête").c_str());
+        return nullptr;
+    }
+    std::unique_ptr<ZARN_Image> image(new (std::nothrow) ZARN_Image);
+    try {
+        if (image && copy_into(decoded, *image)) return image.release();
+        report_file(what, name, "conversion des pixels impossible");
+    } catch (const std::bad_alloc&) {
+        report_file(what, name, "mémoire insuffisante pour les pixels de l'image");
+    }
+    return nullptr;
+}
+
+ZARN_Image* load_image(const char* path) {
+    std::string reason;
+    const int fd = open_regular_file(path, kMaxImageFileBytes, nullptr, reason);
+    if (fd < 0) {
         report_file("l'image", path, reason.c_str());
         return nullptr;
     }
-    // A conversion copies the pixels without blending: alpha stays as stored, and the
-    // colours of transparent pixels are kept.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb) {
-        report_file("l'image", path, SDL_GetError());
-        return nullptr;
-    }
-    ZARN_Image* image = nullptr;
-    if (!image_size_allowed(argb->w, argb->h)) {
-        report_file("l'image", path, "image trop grande");
-    } else if (SDL_LockSurface(argb) == 0) {
-        image = new ZARN_Image;
-        image->width = argb->w;
-        image->height = argb->h;
-        image->pixels.resize(size_t(argb->w) * size_t(argb->h));
-        for (int y = 0; y < argb->h; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(
-                static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch));
-            std::copy_n(row, argb->w, image->pixels.begin() + size_t(y) * size_t(argb->w));
-        }
-        SDL_UnlockSurface(argb);
-    } else {
-        report_file("l'image", path, SDL_GetError());
-    }
-    SDL_FreeSurface(argb);
-    return image;
+    return load_image_from(fd, path);
 }
 
 }  // namespace zarn

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ZARN/ZARN_all.h"
@@ -41,15 +43,19 @@ inline ZARN_Color make_color(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 }
 
 // ------------------------------------------------------------------ images
-// Largest side, and largest pixel count, that the library makes an image of.
+// Largest side, and largest pixel count, that the library makes an image of. An image of
+// 2^25 pixels holds 128 MiB; loading one keeps the decoded picture and the image alive together
+// for a moment, 256 MiB at most.
 constexpr int kMaxImageSide = 16384;
-constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
+constexpr int64_t kMaxImagePixels = int64_t(1) << 25;
 inline bool image_size_allowed(int64_t width, int64_t height) {
     return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
            width * height <= kMaxImagePixels;
 }
 // Loads the image file at `path` (null and one line on standard error if it cannot be).
 ZARN_Image* load_image(const char* path);
+// Loads the image from an opened descriptor (taken over and closed), named `name` in messages.
+ZARN_Image* load_image_from(int fd, const char* name);
 
 // ------------------------------------------------------------------ events
 // One input as the library delivers it, already translated from SDL.
@@ -123,8 +129,6 @@ struct Library {
     int surface_width = 0;
     int surface_height = 0;
     bool present_failure_reported = false;
-    // the calls already told that no window is open (each is told once)
-    std::vector<std::string> warned_without_window;
 
     // input
     std::deque<InputEvent> queue;
@@ -152,25 +156,55 @@ struct Library {
     bool random_seeded = false;
 };
 
-// The library's single state.
-Library& library();
+// The library's single state. It is built before any other static object of the library and
+// never destroyed (its holder's destructor leaves it alone), so that no destructor touches SDL
+// after exit() has begun. Reached directly, without a call, by every drawing.
+union LibraryHolder {
+    LibraryHolder();
+    ~LibraryHolder() {}
+    Library state;
+};
+extern LibraryHolder library_holder __attribute__((visibility("hidden")));
+inline Library& library() { return library_holder.state; }
 
 // True when a window is open.
 inline bool has_window() { return library().window != nullptr; }
 
 // ------------------------------------------------------------------ off-screen image
+// Says once per `call_name`, on standard error, that no window is open and what the call
+// therefore does ("aucune fenêtre n'est ouverte : <call_name> <effect>"). Drawing calls call it
+// only from the branch where nothing is drawn, so that drawing costs nothing more.
+void warn_no_window(const char* call_name, const char* effect);
+
+// Mixes `color` over the opaque pixel `dst` with weight `alpha` (0 to 255), rounded to the
+// nearest: (color * alpha + dst * (255 - alpha) + 127) / 255 in each component.
+inline uint32_t mix(uint32_t dst, ZARN_Color color, unsigned alpha) {
+    const unsigned keep = 255 - alpha;
+    // red and blue side by side in one word, green alone: each lane stays below 2^16
+    uint32_t rb = (color & 0x00FF00FFu) * alpha + (dst & 0x00FF00FFu) * keep + 0x00800080u;
+    const uint32_t g = ((color >> 8) & 0xFFu) * alpha + ((dst >> 8) & 0xFFu) * keep + 0x80u;
+    // t / 255 rounded is (t + 128 + ((t + 128) >> 8)) >> 8 for every t below 2^16
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    return 0xFF000000u | rb | ((g + (g >> 8)) & 0x0000FF00u);
+}
+
 // All of these clip to the image and do nothing without a window.
-void blend_pixel(int x, int y, ZARN_Color color);               // one pixel, alpha-blended
+inline void blend_pixel(int x, int y, ZARN_Color color) {  // one pixel, alpha-blended
+    Library& lib = library();
+    if (unsigned(x) >= unsigned(lib.width) || unsigned(y) >= unsigned(lib.height)) return;
+    const unsigned alpha = alpha_of(color);
+    uint32_t& dst = lib.pixels[size_t(y) * size_t(lib.width) + size_t(x)];
+    if (alpha == 255)
+        dst = color;
+    else if (alpha != 0)
+        dst = mix(dst, color, alpha);
+}
 void blend_span(int x1, int x2, int y, ZARN_Color color);       // pixels x1..x2 (any order) of row y
 void fill_rectangle(int x, int y, int width, int height, ZARN_Color color);
 // Blends an 8-bit coverage mask (w x h, row pitch `pitch`) at (x, y) in `color`,
 // only inside the clip rectangle (cx, cy, cw, ch), itself clipped to the image.
 void blend_mask(int x, int y, const uint8_t* mask, int w, int h, int pitch, ZARN_Color color,
                 int cx, int cy, int cw, int ch);
-// Writes once per `call_name`, for the whole run, the line "aucune fenêtre n'est ouverte :
-// <call_name> <effect>" (effect: "ne dessine rien", "n'affiche rien"...), for a call made
-// while no window is open. Call it only on the path where the call found no window.
-void warn_no_window(const char* call_name, const char* effect);
 // Largest side, and largest pixel count, of a window's drawing area.
 constexpr int kMaxWindowSide = 8192;
 constexpr int64_t kMaxWindowPixels = int64_t(1) << 24;
@@ -229,7 +263,13 @@ TTF_Font* default_font();
 bool start_ttf();
 // Forgets the cached renderings made with `font` (call it before closing a font).
 void forget_font(TTF_Font* font);
-// Closes the default font, empties the cache and stops SDL_ttf.
+// Bytes that the cache of rendered lines holds at most, and holds now.
+constexpr size_t kTextCacheBytes = size_t(4) << 20;
+size_t text_cache_bytes();
+// Full reset of the texts: closes the default font, empties the cache of rendered lines (and
+// forgets which lines were seen once) and stops SDL_ttf. Safe to call at any time and
+// repeatedly (it does nothing the second time); the next text call starts afresh, so a test
+// or fuzzing run may call it between inputs. Fonts loaded from files do not survive it.
 void close_text();
 // Replaces every invalid UTF-8 sequence of `text` by U+FFFD.
 std::string sanitize_utf8(const char* text);
@@ -237,16 +277,22 @@ std::string sanitize_utf8(const char* text);
 std::vector<std::string> split_lines(const std::string& text);
 // Height of a line box in `font`: every line of that font measures this high.
 int line_height(TTF_Font* font);
-// Size of the area that one line covers (its line box); an empty line is 0 x font height.
-void measure_text(TTF_Font* font, const std::string& line, int* width, int* height);
-// Draws one line with its top-left corner at (x, y), clipped to the clip rectangle.
-void draw_text_clipped(TTF_Font* font, int x, int y, const std::string& line, ZARN_Color color,
-                       int cx, int cy, int cw, int ch);
+// Size of the area that one line covers (its line box), measured without rendering it; an
+// empty line is 0 x font height. The drawing of the line lies exactly inside it.
+void measure_text(TTF_Font* font, std::string_view line, int* width, int* height);
+// Draws one line (valid UTF-8) with its top-left corner at (x, y), clipped to the clip
+// rectangle; only what the clip rectangle shows of a very long line is rendered.
+void draw_text_clipped(TTF_Font* font, int64_t x, int64_t y, std::string_view line, ZARN_Color color,
+                       int64_t cx, int64_t cy, int64_t cw, int64_t ch);
+// Draws the C string `text` (any bytes; invalid UTF-8 is shown as U+FFFD) as one line at
+// (x, y), clipped to the window. A null text draws nothing.
+void draw_text_line(TTF_Font* font, int x, int y, const char* text, ZARN_Color color);
 
-// Layout of a framed text box: where the outline lies and where each line is drawn.
+// Layout of a framed text box: where the outline lies and where each line is drawn, in 64
+// bits, so that no position or size of int arguments can overflow.
 struct BoxLayout {
-    int x = 0, y = 0, width = 0, height = 0;  // outline, outermost pixels included
-    struct Line { std::string text; int x, y; };
+    int64_t x = 0, y = 0, width = 0, height = 0;  // outline, outermost pixels included
+    struct Line { std::string text; int64_t x, y; };
     std::vector<Line> lines;
 };
 // Outline thickness and inner margin between outline and text, in pixels.
@@ -265,12 +311,45 @@ void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same for a file that cannot be read: names the file and the working directory.
 void report_file(const char* what, const char* file, const char* reason);
 
+// The `size` bytes of `text` with each byte that is not part of valid UTF-8 shown as \xNN.
+std::string escape_invalid_utf8(const char* text, size_t size);
+// Length of the valid UTF-8 sequence at s[i] of the n bytes at s (shortest form, no surrogate,
+// at most U+10FFFF), or 0 when the bytes there are not one.
+size_t utf8_length_at(const unsigned char* s, size_t i, size_t n);
 // French reason for a file that cannot be opened or read, from its errno.
 const char* file_error_text(int error);
+// A size in bytes as a message shows it ("16 Mio", "734 octets").
+std::string size_text(uint64_t bytes);
+
+// Every file the library reads is opened by one of the two calls below, which check the
+// opened descriptor itself (never the path again, which could have been swapped meanwhile):
+// it must be a regular file of at most `limit` bytes. Devices, FIFOs, sockets and directories
+// are refused before anything is read, and opening never blocks. Each returns the descriptor
+// (the caller closes it) and stores the file's size in *size (if not null), or returns -1 with
+// the French reason in `reason`.
+int open_regular_file(const char* path, uint64_t limit, uint64_t* size, std::string& reason);
+// The same for the relative `name` inside `directory`: a name, or a symbolic link met on the
+// way, that leads outside the directory is refused, and then *outside (if not null) is set.
+int open_inside_directory(const char* directory, const std::string& name, uint64_t limit,
+                          uint64_t* size, std::string& reason, bool* outside = nullptr);
+// Checks an opened descriptor as the two calls above do.
+bool check_regular_file(int fd, uint64_t limit, uint64_t* size, std::string& reason);
+// An SDL_RWops that reads the descriptor and closes it when it is closed itself; null (and the
+// descriptor closed) if it cannot be made. The decoders read files only through these.
+SDL_RWops* rwops_from_descriptor(int fd);
+// Reads what is left of the descriptor into `bytes`, at most `limit` bytes.
+bool read_descriptor(int fd, size_t limit, std::vector<char>& bytes, std::string& reason);
 // Reads the whole regular file at `path` into `bytes`, at most `limit` bytes; on failure
-// writes the reason into `reason` and returns false. Devices, pipes and directories are
-// refused before reading, so that nothing blocks or reads without end.
+// writes the reason into `reason` and returns false.
 bool read_whole_file(const char* path, size_t limit, std::vector<char>& bytes, std::string& reason);
+
+// Loads the sound from an opened descriptor (taken over and closed), named `name` in messages.
+ZARN_Sound* load_sound_from(int fd, const char* name);
+// The bytes that a loaded sound holds.
+size_t sound_bytes(const ZARN_Sound* sound);
+// Closes every font still open and marks each dead (the text shutdown calls it before SDL_ttf
+// stops, since SDL_ttf does not close them itself).
+void close_fonts();
 
 // Holds back what the libraries below write on standard error while it lives (libpng writes
 // its own line for a damaged file, ALSA several for a missing sound card): a failure then
@@ -289,15 +368,18 @@ private:
     int saved_ = -1;
 };
 
+// The French line for an exception that reached a C entry point (its own text is English).
+void report_exception(const std::exception* error);
+
 // Runs `body`, turning any C++ exception into a message, so that none leaves the library.
 template <class R, class F>
 R guarded(R fallback, F&& body) {
     try {
         return body();
     } catch (const std::exception& e) {
-        report("erreur interne : %s", e.what());
+        report_exception(&e);
     } catch (...) {
-        report("erreur interne inconnue");
+        report_exception(nullptr);
     }
     return fallback;
 }
@@ -306,9 +388,9 @@ void guarded(F&& body) {
     try {
         body();
     } catch (const std::exception& e) {
-        report("erreur interne : %s", e.what());
+        report_exception(&e);
     } catch (...) {
-        report("erreur interne inconnue");
+        report_exception(nullptr);
     }
 }
 

@@ -1,32 +1,90 @@
-// The library's single state, its one-line messages, and the orderly end of a program.
-// The state is created on first use and never destroyed, so that no destructor touches SDL
-// after exit() has begun.
+// The library's single state, its one-line messages, the opening of every file it reads (the
+// opened descriptor checked, never the path again), and the orderly end of a program.
+// The state is built before the library's other static objects and never destroyed, so that
+// no destructor touches SDL after exit() has begun.
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "internal.h"
 
 namespace zarn {
 
-Library& library() {
-    static Library* state = new Library();
-    return *state;
+LibraryHolder::LibraryHolder() : state() {}
+__attribute__((init_priority(101))) LibraryHolder library_holder;
+
+// Length of the valid UTF-8 sequence at s[i] (shortest form, no surrogate, at most U+10FFFF),
+// or 0 when the bytes there are not one.
+size_t utf8_length_at(const unsigned char* s, size_t i, size_t n) {
+    const unsigned char c = s[i];
+    size_t length;
+    uint32_t code, min;
+    if (c < 0x80) return 1;
+    if ((c & 0xE0) == 0xC0) { length = 2; code = c & 0x1F; min = 0x80; }
+    else if ((c & 0xF0) == 0xE0) { length = 3; code = c & 0x0F; min = 0x800; }
+    else if ((c & 0xF8) == 0xF0) { length = 4; code = c & 0x07; min = 0x10000; }
+    else return 0;
+    if (i + length > n) return 0;
+    for (size_t k = 1; k < length; ++k) {
+        if ((s[i + k] & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (s[i + k] & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+std::string escape_invalid_utf8(const char* text, size_t size) {
+    std::string out;
+    out.reserve(size);
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    for (size_t i = 0; i < size;) {
+        const size_t length = utf8_length_at(s, i, size);
+        if (length == 0) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", unsigned(s[i]));
+            out += escaped;
+            ++i;
+        } else {
+            out.append(text + i, length);
+            i += length;
+        }
+    }
+    return out;
 }
 
 void report(const char* format, ...) {
-    std::fputs("ZARN : ", stderr);
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    va_list again;
+    va_copy(again, args);
+    const int size = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
+    std::string line;
+    if (size > 0) {
+        std::vector<char> text(size_t(size) + 1);
+        std::vsnprintf(text.data(), text.size(), format, again);
+        // A file name need not be valid UTF-8: its stray bytes are shown as \xNN, so that the
+        // line itself always is; a line end inside would split the one line in two.
+        line = escape_invalid_utf8(text.data(), size_t(size));
+        for (char& c : line)
+            if (c == '\n' || c == '\r') c = ' ';
+    }
+    va_end(again);
+    std::fputs("ZARN : ", stderr);
+    std::fputs(line.c_str(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
 }
@@ -36,6 +94,15 @@ void report_file(const char* what, const char* file, const char* reason) {
     if (!getcwd(directory, sizeof directory)) std::snprintf(directory, sizeof directory, "?");
     report("impossible de lire %s « %s » (répertoire courant : %s) : %s", what,
            file ? file : "(aucun nom)", directory, reason && *reason ? reason : "erreur inconnue");
+}
+
+void report_exception(const std::exception* error) {
+    if (dynamic_cast<const std::bad_alloc*>(error))
+        report("erreur interne : mémoire insuffisante");
+    else if (dynamic_cast<const std::length_error*>(error))
+        report("erreur interne : taille demandée trop grande");
+    else
+        report("erreur interne inattendue");
 }
 
 HeldStderr::HeldStderr() {
@@ -73,54 +140,313 @@ const char* file_error_text(int error) {
     case EPERM: return "accès refusé";
     case EISDIR: return "c'est un répertoire";
     case ENOMEM: return "mémoire insuffisante";
+    case ELOOP: return "trop de liens symboliques";
+    case ENAMETOOLONG: return "nom de fichier trop long";
+    case EMFILE:
+    case ENFILE: return "trop de fichiers ouverts";
+    case ENXIO:
+    case ENODEV: return "périphérique absent";
+    case EIO: return "erreur d'entrée-sortie du disque";
     default: return "erreur de lecture";
     }
 }
 
-bool read_whole_file(const char* path, size_t limit, std::vector<char>& bytes, std::string& reason) {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
+std::string size_text(uint64_t bytes) {
+    char text[32];
+    if (bytes >= (uint64_t(1) << 20) && bytes % (uint64_t(1) << 20) == 0)
+        std::snprintf(text, sizeof text, "%llu Mio", (unsigned long long)(bytes >> 20));
+    else if (bytes >= (uint64_t(1) << 20)) {  // one decimal, after a comma as French writes it
+        uint64_t whole = bytes >> 20;
+        uint64_t tenths = ((bytes & ((uint64_t(1) << 20) - 1)) * 10 + (uint64_t(1) << 19)) >> 20;
+        if (tenths == 10) {
+            ++whole;
+            tenths = 0;
+        }
+        std::snprintf(text, sizeof text, "%llu,%llu Mio", (unsigned long long)whole,
+                      (unsigned long long)tenths);
+    }
+    else
+        std::snprintf(text, sizeof text, "%llu octets", (unsigned long long)bytes);
+    return text;
+}
+
+bool check_regular_file(int fd, uint64_t limit, uint64_t* size, std::string& reason) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
         reason = file_error_text(errno);
         return false;
     }
-    struct stat info {};
-    bool ok = false;
-    if (fstat(fd, &info) != 0) {
-        reason = file_error_text(errno);
-    } else if (S_ISDIR(info.st_mode)) {
+    if (S_ISDIR(info.st_mode)) {
         reason = file_error_text(EISDIR);
-    } else if (!S_ISREG(info.st_mode)) {
-        reason = "ce n'est pas un fichier ordinaire";
-    } else if (uint64_t(info.st_size) > limit) {
-        reason = "fichier trop gros";
-    } else {
-        // The size is only a hint: the file may grow or shrink while it is read.
-        bytes.resize(size_t(info.st_size) + 1);
-        size_t used = 0;
-        ok = true;
-        for (;;) {
-            if (used == bytes.size()) {
-                if (bytes.size() > limit) {
-                    reason = "fichier trop gros";
-                    ok = false;
-                    break;
-                }
-                bytes.resize(std::min(bytes.size() * 2, limit + 1));
-            }
-            const ssize_t got = read(fd, bytes.data() + used, bytes.size() - used);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                reason = file_error_text(errno);
-                ok = false;
-                break;
-            }
-            if (got == 0) break;
-            used += size_t(got);
-        }
-        bytes.resize(used);
+        return false;
     }
+    if (!S_ISREG(info.st_mode)) {
+        reason = S_ISFIFO(info.st_mode)  ? "c'est un tube nommé (FIFO), pas un fichier ordinaire"
+                 : S_ISCHR(info.st_mode) ? "c'est un périphérique, pas un fichier ordinaire"
+                 : S_ISBLK(info.st_mode) ? "c'est un périphérique, pas un fichier ordinaire"
+                 : S_ISSOCK(info.st_mode) ? "c'est une prise (socket), pas un fichier ordinaire"
+                                          : "ce n'est pas un fichier ordinaire";
+        return false;
+    }
+    if (uint64_t(info.st_size) > limit) {
+        reason = "fichier trop gros (" + size_text(uint64_t(info.st_size)) + ", au plus " +
+                 size_text(limit) + ")";
+        return false;
+    }
+    if (size) *size = uint64_t(info.st_size);
+    return true;
+}
+
+int open_regular_file(const char* path, uint64_t limit, uint64_t* size, std::string& reason) {
+    if (!path || !*path) {
+        reason = path ? "nom de fichier vide" : "aucun chemin donné";
+        return -1;
+    }
+    // O_NONBLOCK: opening a FIFO with no writer, or a device, must not wait. The descriptor
+    // itself is checked, never the path again, so that nothing can be swapped in between.
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        reason = file_error_text(errno);
+        return -1;
+    }
+    if (!check_regular_file(fd, limit, size, reason)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+SDL_RWops* rwops_from_descriptor(int fd) {
+    if (fd < 0) return nullptr;
+    std::FILE* stream = fdopen(fd, "rb");
+    if (!stream) {
+        close(fd);
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
+    if (!rw) std::fclose(stream);
+    return rw;
+}
+
+bool read_descriptor(int fd, size_t limit, std::vector<char>& bytes, std::string& reason) {
+    struct stat info {};
+    const size_t hint = fstat(fd, &info) == 0 && info.st_size > 0 ? size_t(info.st_size) : 0;
+    // The size is only a hint: the file may grow or shrink while it is read.
+    bytes.resize(std::min(hint, limit) + 1);
+    size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (bytes.size() > limit) {
+                reason = "fichier trop gros (au plus " + size_text(limit) + ")";
+                return false;
+            }
+            bytes.resize(std::min(bytes.size() * 2, limit + 1));
+        }
+        const ssize_t got = read(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            reason = file_error_text(errno);
+            return false;
+        }
+        if (got == 0) break;
+        used += size_t(got);
+    }
+    bytes.resize(used);
+    return true;
+}
+
+bool read_whole_file(const char* path, size_t limit, std::vector<char>& bytes, std::string& reason) {
+    const int fd = open_regular_file(path, limit, nullptr, reason);
+    if (fd < 0) return false;
+    const bool ok = read_descriptor(fd, limit, bytes, reason);
     close(fd);
     return ok;
+}
+
+// ------------------------------------------------------------------ files inside a directory
+
+namespace {
+
+// Splits a relative name into its components, dropping empty ones and ".".
+std::vector<std::string> components_of(const std::string& name) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        if (slash == std::string::npos) slash = name.size();
+        std::string part = name.substr(start, slash - start);
+        if (!part.empty() && part != ".") parts.push_back(part);
+        start = slash + 1;
+    }
+    return parts;
+}
+
+const char* const kOutside = "ce chemin mène hors de son répertoire";
+
+#if defined(O_NOFOLLOW) && defined(O_DIRECTORY) && !defined(__EMSCRIPTEN__) && !defined(ZARN_WITHOUT_NOFOLLOW)
+
+// Closes the descriptors of the directories walked through.
+struct DirectoryStack {
+    std::vector<int> fds;
+    ~DirectoryStack() {
+        for (int fd : fds) close(fd);
+    }
+};
+
+// Walks `name` one component at a time from the directory, each opened relative to the last
+// without following links (O_NOFOLLOW). A link met on the way is read and its target walked in
+// turn, from the directory it lies in; ".." climbs back to the directory walked before, and
+// climbing above `directory` itself is refused. What is finally opened is thus the very file
+// that the walk judged inside, whatever is changed on the disk meanwhile.
+int open_walking(const char* directory, const std::string& name, uint64_t limit, uint64_t* size,
+                 std::string& reason) {
+    DirectoryStack stack;
+    const int root = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0) {
+        reason = std::string("répertoire « ") + directory + " » : " + file_error_text(errno);
+        return -1;
+    }
+    stack.fds.push_back(root);
+    std::vector<std::string> pending = components_of(name);
+    std::reverse(pending.begin(), pending.end());  // the next component is at the back
+    std::string resolved_root;                     // the directory's real path, once needed
+    int links = 0;
+    while (!pending.empty()) {
+        const std::string part = pending.back();
+        pending.pop_back();
+        if (part == "..") {
+            if (stack.fds.size() == 1) {
+                reason = kOutside;
+                return -1;
+            }
+            close(stack.fds.back());
+            stack.fds.pop_back();
+            continue;
+        }
+        const int here = stack.fds.back();
+        const bool last = pending.empty();
+        struct stat info {};
+        if (fstatat(here, part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            reason = file_error_text(errno);
+            return -1;
+        }
+        if (S_ISLNK(info.st_mode)) {
+            if (++links > 40) {
+                reason = file_error_text(ELOOP);
+                return -1;
+            }
+            char target[PATH_MAX];
+            const ssize_t length = readlinkat(here, part.c_str(), target, sizeof target - 1);
+            if (length <= 0) {
+                reason = file_error_text(length < 0 ? errno : ENOENT);
+                return -1;
+            }
+            target[length] = '\0';
+            std::string link(target);
+            if (link[0] == '/') {
+                // An absolute target stays inside only through the directory's own real path.
+                if (resolved_root.empty()) {
+                    char real[PATH_MAX];
+                    if (!realpath(directory, real)) {
+                        reason = kOutside;
+                        return -1;
+                    }
+                    resolved_root = real;
+                    if (resolved_root.back() != '/') resolved_root += '/';
+                }
+                if (link.compare(0, resolved_root.size(), resolved_root) != 0) {
+                    reason = std::string(kOutside) + " (lien symbolique vers « " + link + " »)";
+                    return -1;
+                }
+                link = link.substr(resolved_root.size());
+                while (stack.fds.size() > 1) {
+                    close(stack.fds.back());
+                    stack.fds.pop_back();
+                }
+            }
+            std::vector<std::string> inner = components_of(link);
+            for (auto it = inner.rbegin(); it != inner.rend(); ++it) pending.push_back(*it);
+            continue;
+        }
+        if (!last) {
+            const int next = openat(here, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (next < 0) {
+                // ELOOP: the component became a link since it was looked at.
+                reason = errno == ELOOP ? kOutside : file_error_text(errno);
+                return -1;
+            }
+            stack.fds.push_back(next);
+            continue;
+        }
+        const int fd = openat(here, part.c_str(),
+                              O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+        if (fd < 0) {
+            reason = errno == ELOOP ? kOutside : file_error_text(errno);
+            return -1;
+        }
+        if (!check_regular_file(fd, limit, size, reason)) {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    reason = file_error_text(EISDIR);  // the name named the directory itself
+    return -1;
+}
+
+#else
+
+// Without O_NOFOLLOW: both real paths are compared, then the opened descriptor is checked to be
+// the file that was judged (same device and inode), so that a file swapped in between is
+// refused too.
+int open_walking(const char* directory, const std::string& name, uint64_t limit, uint64_t* size,
+                 std::string& reason) {
+    char real_directory[PATH_MAX];
+    if (!realpath(directory, real_directory)) {
+        reason = std::string("répertoire « ") + directory + " » : " + file_error_text(errno);
+        return -1;
+    }
+    std::string joined = std::string(directory) + "/" + name;
+    char real_file[PATH_MAX];
+    if (!realpath(joined.c_str(), real_file)) {
+        reason = file_error_text(errno);
+        return -1;
+    }
+    std::string prefix(real_directory);
+    if (prefix.back() != '/') prefix += '/';
+    if (std::string(real_file).compare(0, prefix.size(), prefix) != 0) {
+        reason = kOutside;
+        return -1;
+    }
+    struct stat judged {};
+    if (stat(real_file, &judged) != 0) {
+        reason = file_error_text(errno);
+        return -1;
+    }
+    const int fd = open_regular_file(real_file, limit, size, reason);
+    if (fd < 0) return -1;
+    struct stat opened {};
+    if (fstat(fd, &opened) != 0 || opened.st_dev != judged.st_dev || opened.st_ino != judged.st_ino) {
+        close(fd);
+        reason = kOutside;
+        return -1;
+    }
+    return fd;
+}
+
+#endif
+
+}  // namespace
+
+int open_inside_directory(const char* directory, const std::string& name, uint64_t limit,
+                          uint64_t* size, std::string& reason, bool* outside) {
+    int fd = -1;
+    if (name.empty() || name[0] == '/')
+        reason = kOutside;
+    else
+        fd = open_walking(directory && *directory ? directory : ".", name, limit, size, reason);
+    if (outside) *outside = fd < 0 && reason.compare(0, std::strlen(kOutside), kOutside) == 0;
+    return fd;
 }
 
 void shut_down_and_exit(int status) {

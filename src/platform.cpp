@@ -1,5 +1,6 @@
 // The desktop's sleeps: absolute monotonic deadlines, and waits for input: on the X server's
 // connection under X11, in SDL's own event wait elsewhere.
+#ifndef __EMSCRIPTEN__
 #include "platform.h"
 
 #include "internal.h"
@@ -89,3 +90,4 @@ void yield() {}
 
 }  // namespace platform
 }  // namespace zarn
+#endif  // __EMSCRIPTEN__

@@ -145,10 +145,10 @@ void edit(ZARN_Prompt& box, const InputEvent& press) {
 }
 
 // ------------------------------------------------------------------ drawing
-// Width of a text for the search of the shown part (no rendering, nothing cached).
-int text_width(TTF_Font* font, const std::string& text) {
-    int w = 0, h = 0;
-    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+// Width of a text for the search of the shown part (measured as drawn, without rendering).
+int text_width(TTF_Font* font, std::string_view text) {
+    int w = 0;
+    measure_text(font, text, &w, nullptr);
     return w;
 }
 
@@ -160,7 +160,7 @@ size_t shown_start(TTF_Font* font, const std::string& text, int width) {
     size_t start = text.size();
     while (start > 0) {
         start = previous_character(text, start);
-        if (text_width(font, text.substr(start)) > width) break;
+        if (text_width(font, std::string_view(text).substr(start)) > width) break;
     }
     return start;
 }

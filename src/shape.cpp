@@ -92,6 +92,28 @@ void for_each_line_pixel(i64 x1, i64 y1, i64 x2, i64 y2, const PixelRect& clip, 
             put(major1, minor1);
         return;
     }
+    const i64 two_d = 2 * d, two_a = 2 * a;
+    if (major1 >= major_lo && major2 <= major_hi && std::min(minor1, minor2) >= minor_lo &&
+        std::max(minor1, minor2) <= minor_hi) {
+        // wholly inside: the whole walk, without clipping (one loop per major axis)
+        auto walk = [&](auto&& plot_major_minor) {
+            i64 minor = minor1, error = d;
+            for (i64 major = major1;; ++major) {
+                plot_major_minor(major, minor);
+                if (major == major2) break;
+                error += two_a;
+                if (error >= two_d) {
+                    error -= two_d;
+                    minor += step;
+                }
+            }
+        };
+        if (x_major)
+            walk([&](i64 major, i64 minor) { plot(major, minor); });
+        else
+            walk([&](i64 major, i64 minor) { plot(minor, major); });
+        return;
+    }
     // the walk's steps whose major coordinate is in the clip rectangle
     i64 first = std::max<i64>(0, major_lo - major1);
     i64 last = std::min<i64>(d, major_hi - major1);
@@ -110,7 +132,6 @@ void for_each_line_pixel(i64 x1, i64 y1, i64 x2, i64 y2, const PixelRect& clip, 
         if (first > last) return;
     }
     // exact offset and remainder at the first visible step, then the usual increments
-    const i64 two_d = 2 * d, two_a = 2 * a;
     const i128 t = i128(two_a) * first + d;
     i64 k = i64(t / two_d);
     i64 error = i64(t % two_d);
@@ -126,52 +147,96 @@ void for_each_line_pixel(i64 x1, i64 y1, i64 x2, i64 y2, const PixelRect& clip, 
 }
 
 // ------------------------------------------------------------------ coverage mask
-// A mask over a rectangle of the image. Shapes made of parts that may overlap (polygon
-// edges, pieces of a curve, a fill and its outline) mark their pixels here first, then
-// blend each marked pixel once, row by row.
+// Shapes made of parts that may overlap (polygon edges, pieces of a curve, a fill and its
+// outline) blend each of their pixels once: a pixel is blended when it is first marked, and a
+// stamp over the shape's area remembers it. The stamps are kept from shape to shape and never
+// cleared: a new shape takes a new stamp value, so that what older shapes left does not count.
+// Only when the values wrap round are they cleared.
+struct StampBuffer {
+    std::vector<uint16_t> stamps;
+    uint16_t current = 0;
+};
+StampBuffer& stamp_buffer() {
+    static StampBuffer* buffer = new StampBuffer();  // a scratch area, never destroyed
+    return *buffer;
+}
+
+constexpr size_t kStampsKept = size_t(1) << 22;  // 8 MB of stamps
+
 class Mask {
 public:
-    explicit Mask(const PixelRect& area)
-        : area_(area),
-          width_(area.x1 - area.x0 + 1),
-          cells_(size_t(width_) * size_t(area.y1 - area.y0 + 1), 0) {}
+    Mask(const PixelRect& area, ZARN_Color color)
+        : area_(area), width_(area.x1 - area.x0 + 1), color_(color), alpha_(alpha_of(color)) {
+        StampBuffer& buffer = stamp_buffer();
+        const size_t cells = size_t(width_) * size_t(area.y1 - area.y0 + 1);
+        if (buffer.stamps.size() < cells) buffer.stamps.resize(cells, buffer.current);
+        if (++buffer.current == 0) {
+            std::fill(buffer.stamps.begin(), buffer.stamps.end(), 0);
+            buffer.current = 1;
+        }
+        stamp_ = buffer.current;
+        stamps_ = buffer.stamps.data();
+        Library& lib = library();
+        pixels_ = lib.pixels.data();
+        image_width_ = size_t(lib.width);
+    }
+
+    // Stamps for a very large shape are not kept for the next one.
+    ~Mask() {
+        std::vector<uint16_t>& stamps = stamp_buffer().stamps;
+        if (stamps.size() > kStampsKept) std::vector<uint16_t>().swap(stamps);
+    }
+    Mask(const Mask&) = delete;
+    Mask& operator=(const Mask&) = delete;
 
     const PixelRect& area() const { return area_; }
 
     // Marks one pixel, which must lie in the area.
-    void mark(i64 x, i64 y) { cells_[size_t((y - area_.y0) * width_ + (x - area_.x0))] = 1; }
+    void mark(i64 x, i64 y) {
+        uint16_t& stamp = stamps_[size_t((y - area_.y0) * width_ + (x - area_.x0))];
+        if (stamp == stamp_) return;
+        stamp = stamp_;
+        blend(pixels_[size_t(y) * image_width_ + size_t(x)]);
+    }
 
     // Marks columns x1..x2 of row y, clipped to the area.
     void mark_span(i64 x1, i64 x2, i64 y) {
         if (y < area_.y0 || y > area_.y1) return;
         x1 = std::max(x1, area_.x0);
         x2 = std::min(x2, area_.x1);
-        if (x1 > x2) return;
-        std::memset(&cells_[size_t((y - area_.y0) * width_ + (x1 - area_.x0))], 1,
-                    size_t(x2 - x1 + 1));
-    }
-
-    // Blends every marked pixel in `color`, each run of a row as one span.
-    void blend(ZARN_Color color) const {
-        for (i64 y = area_.y0; y <= area_.y1; ++y) {
-            const uint8_t* row = &cells_[size_t((y - area_.y0) * width_)];
-            i64 i = 0;
-            while (i < width_) {
-                if (!row[i]) {
-                    ++i;
-                    continue;
-                }
-                const i64 start = i;
-                while (i < width_ && row[i]) ++i;
-                blend_span(int(area_.x0 + start), int(area_.x0 + i - 1), int(y), color);
-            }
+        uint16_t* stamp = &stamps_[size_t((y - area_.y0) * width_)] - area_.x0;
+        uint32_t* row = pixels_ + size_t(y) * image_width_;
+        for (i64 x = x1; x <= x2; ++x) {
+            if (stamp[x] == stamp_) continue;
+            stamp[x] = stamp_;
+            blend(row[x]);
         }
     }
 
 private:
+    void blend(uint32_t& dst) const {
+        if (alpha_ == 255) {
+            dst = color_;
+            return;
+        }
+        // as mix(), with the colour's share computed once for the shape
+        uint32_t rb = rb_share_ + (dst & 0x00FF00FFu) * keep_;
+        const uint32_t g = g_share_ + ((dst >> 8) & 0xFFu) * keep_;
+        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        dst = 0xFF000000u | rb | ((g + (g >> 8)) & 0x0000FF00u);
+    }
+
     PixelRect area_;
     i64 width_;
-    std::vector<uint8_t> cells_;
+    ZARN_Color color_;
+    unsigned alpha_;
+    unsigned keep_ = 255 - alpha_;
+    uint32_t rb_share_ = (color_ & 0x00FF00FFu) * alpha_ + 0x00800080u;
+    uint32_t g_share_ = ((color_ >> 8) & 0xFFu) * alpha_ + 0x80u;
+    uint16_t stamp_ = 0;
+    uint16_t* stamps_ = nullptr;
+    uint32_t* pixels_ = nullptr;
+    size_t image_width_ = 0;
 };
 
 // The part of the image covered by the bounding box of the n points: every polygon and
@@ -275,9 +340,10 @@ struct Edge {
 // crossing at x = c when its column is at least floor(c) + 1. Pixels lying exactly on an
 // edge belong to the outline, marked separately. The rows are swept with a table of the
 // edges that they meet, each crossing followed from row to row in exact integer steps.
-// The winding is counted column by column across the visible area: crossings left of it
-// only add to the winding there, those right of it change nothing visible, so no row
-// costs more than its crossings plus its width.
+// Crossings left of the visible area only add to the winding there, those right of it change
+// nothing visible. A row's crossings are taken in order of their columns when they are few,
+// and counted column by column across the area when they are many, so that no row costs
+// more than its crossings plus its width.
 void mark_polygon_inside(const int* x, const int* y, int n, Mask& mask) {
     std::vector<Edge> edges;
     for (int i = 0; i < n; ++i) {
@@ -299,6 +365,11 @@ void mark_polygon_inside(const int* x, const int* y, int n, Mask& mask) {
     const PixelRect& area = mask.area();
     std::vector<Edge> active;
     std::vector<int> change(size_t(area.x1 - area.x0 + 1), 0);
+    struct Crossing {
+        i64 column;     // first column right of the crossing
+        int direction;  // the edge's
+    };
+    std::vector<Crossing> crossings;
     size_t next = 0;
     for (i64 row = area.y0; row <= area.y1; ++row) {
         // follow the edges already met down one row, drop those that end, take the new ones
@@ -327,26 +398,45 @@ void mark_polygon_inside(const int* x, const int* y, int n, Mask& mask) {
             if (next == edges.size()) break;
             continue;
         }
-        // winding at the area's first column, and its changes across the area's columns
+        // winding at the area's first column, and where it changes inside the area
         int winding = 0;
-        std::fill(change.begin(), change.end(), 0);
+        crossings.clear();
         for (const Edge& e : active) {
             const i64 start = e.x_top + e.offset + 1;
             if (start <= area.x0)
                 winding += e.direction;
             else if (start <= area.x1)
-                change[size_t(start - area.x0)] += e.direction;
+                crossings.push_back({start, e.direction});
         }
-        i64 run = -1;  // first column of the current run of pixels inside, -1 if none
-        for (size_t column = 0; column < change.size(); ++column) {
-            winding += change[column];
-            if (winding != 0 && run < 0) run = i64(column);
-            if (winding == 0 && run >= 0) {
-                mask.mark_span(area.x0 + run, area.x0 + i64(column) - 1, row);
-                run = -1;
+        i64 run = winding != 0 ? area.x0 : -1;  // first column of the run inside, -1 if none
+        if (crossings.size() * 16 < change.size()) {
+            // few crossings: taken in order of their columns
+            std::sort(crossings.begin(), crossings.end(),
+                      [](const Crossing& p, const Crossing& q) { return p.column < q.column; });
+            for (size_t i = 0; i < crossings.size();) {
+                const i64 column = crossings[i].column;
+                for (; i < crossings.size() && crossings[i].column == column; ++i)
+                    winding += crossings[i].direction;
+                if (winding != 0 && run < 0) run = column;
+                if (winding == 0 && run >= 0) {
+                    mask.mark_span(run, column - 1, row);
+                    run = -1;
+                }
+            }
+        } else {
+            // many: counted column by column, so that no row costs more than its width
+            std::fill(change.begin(), change.end(), 0);
+            for (const Crossing& c : crossings) change[size_t(c.column - area.x0)] += c.direction;
+            for (size_t column = 0; column < change.size(); ++column) {
+                winding += change[column];
+                if (winding != 0 && run < 0) run = area.x0 + i64(column);
+                if (winding == 0 && run >= 0) {
+                    mask.mark_span(run, area.x0 + i64(column) - 1, row);
+                    run = -1;
+                }
             }
         }
-        if (run >= 0) mask.mark_span(area.x0 + run, area.x1, row);
+        if (run >= 0) mask.mark_span(run, area.x1, row);
     }
 }
 
@@ -486,16 +576,18 @@ void mark_bezier(const int* x, const int* y, int n, Mask& mask) {
     }
 }
 
-// Runs `mark` over a mask covering the visible part of the points' bounding box, then
-// blends the marked pixels.
+// Runs `mark` over a mask covering the visible part of the points' bounding box: each
+// marked pixel is blended once.
 template <class Marker>
-void draw_through_points(const int* x, const int* y, int n, ZARN_Color color, Marker&& mark) {
-    if (!x || !y || n < 1 || !has_window()) return;
+void draw_through_points(const char* call_name, const int* x, const int* y, int n,
+                         ZARN_Color color, Marker&& mark) {
+    if (!has_window()) return warn_no_window(call_name, "ne dessine rien");
+    if (!x || !y || n < 1) return;
     const PixelRect area = points_area(x, y, n);
     if (area.empty()) return;
-    Mask mask(area);
+    if (alpha_of(color) == 0) return;
+    Mask mask(area, color);
     mark(mask);
-    mask.blend(color);
 }
 
 }  // namespace
@@ -504,21 +596,55 @@ void draw_through_points(const int* x, const int* y, int n, ZARN_Color color, Ma
 // ------------------------------------------------------------------ public operations
 extern "C" {
 
+// A point is the hot path of pictures drawn pixel by pixel: one comparison per coordinate and
+// a store. Nothing in it can throw, so it needs no guard.
 void ZARN_draw_point(int x, int y, ZARN_Color color) {
-    zarn::guarded([&] { zarn::blend_pixel(x, y, color); });
+    zarn::Library& lib = zarn::library();
+    if (unsigned(x) >= unsigned(lib.width) || unsigned(y) >= unsigned(lib.height)) {
+        if (!lib.window) zarn::warn_no_window("ZARN_draw_point", "ne dessine rien");
+        return;
+    }
+    const unsigned alpha = zarn::alpha_of(color);
+    uint32_t& dst = lib.pixels[size_t(y) * size_t(lib.width) + size_t(x)];
+    if (alpha == 255)
+        dst = color;
+    else if (alpha != 0)
+        dst = zarn::mix(dst, color, alpha);
 }
 
 void ZARN_draw_line(int x1, int y1, int x2, int y2, ZARN_Color color) {
     zarn::guarded([&] {
-        if (!zarn::has_window()) return;
-        auto blend = [&](int64_t x, int64_t y) { zarn::blend_pixel(int(x), int(y), color); };
-        zarn::for_each_line_pixel(x1, y1, x2, y2, zarn::image_rect(), blend);
+        zarn::Library& lib = zarn::library();
+        if (!lib.window) return zarn::warn_no_window("ZARN_draw_line", "ne dessine rien");
+        const unsigned alpha = zarn::alpha_of(color);
+        if (alpha == 0) return;
+        uint32_t* const pixels = lib.pixels.data();
+        const size_t width = size_t(lib.width);
+        // the walk gives only pixels inside the image
+        if (alpha == 255) {
+            zarn::for_each_line_pixel(x1, y1, x2, y2, zarn::image_rect(), [&](int64_t x, int64_t y) {
+                pixels[size_t(y) * width + size_t(x)] = color;
+            });
+        } else {
+            // the colour's share of each pixel is the same all along: computed once
+            const unsigned keep = 255 - alpha;
+            const uint32_t rb_share = (color & 0x00FF00FFu) * alpha + 0x00800080u;
+            const uint32_t g_share = ((color >> 8) & 0xFFu) * alpha + 0x80u;
+            zarn::for_each_line_pixel(x1, y1, x2, y2, zarn::image_rect(), [&](int64_t x, int64_t y) {
+                uint32_t& dst = pixels[size_t(y) * width + size_t(x)];
+                uint32_t rb = rb_share + (dst & 0x00FF00FFu) * keep;
+                const uint32_t g = g_share + ((dst >> 8) & 0xFFu) * keep;
+                rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+                dst = 0xFF000000u | rb | ((g + (g >> 8)) & 0x0000FF00u);
+            });
+        }
     });
 }
 
 void ZARN_draw_rectangle(int x, int y, int width, int height, ZARN_Color color) {
     zarn::guarded([&] {
-        if (width < 1 || height < 1 || !zarn::has_window()) return;
+        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_rectangle", "ne dessine rien");
+        if (width < 1 || height < 1) return;
         const int64_t right = int64_t(x) + width - 1, bottom = int64_t(y) + height - 1;
         zarn::blend_clipped_span(x, right, y, color);
         if (bottom > y) zarn::blend_clipped_span(x, right, bottom, color);
@@ -533,24 +659,36 @@ void ZARN_draw_rectangle(int x, int y, int width, int height, ZARN_Color color) 
 }
 
 void ZARN_draw_circle(int x, int y, int radius, ZARN_Color color) {
-    zarn::guarded([&] { zarn::outline_ellipse(x, y, radius, radius, color); });
+    zarn::guarded([&] {
+        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_circle", "ne dessine rien");
+        zarn::outline_ellipse(x, y, radius, radius, color);
+    });
 }
 
 void ZARN_draw_filled_circle(int x, int y, int radius, ZARN_Color color) {
-    zarn::guarded([&] { zarn::fill_ellipse(x, y, radius, radius, color); });
+    zarn::guarded([&] {
+        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_filled_circle", "ne dessine rien");
+        zarn::fill_ellipse(x, y, radius, radius, color);
+    });
 }
 
 void ZARN_draw_ellipse(int x, int y, int radius_x, int radius_y, ZARN_Color color) {
-    zarn::guarded([&] { zarn::outline_ellipse(x, y, radius_x, radius_y, color); });
+    zarn::guarded([&] {
+        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_ellipse", "ne dessine rien");
+        zarn::outline_ellipse(x, y, radius_x, radius_y, color);
+    });
 }
 
 void ZARN_draw_filled_ellipse(int x, int y, int radius_x, int radius_y, ZARN_Color color) {
-    zarn::guarded([&] { zarn::fill_ellipse(x, y, radius_x, radius_y, color); });
+    zarn::guarded([&] {
+        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_filled_ellipse", "ne dessine rien");
+        zarn::fill_ellipse(x, y, radius_x, radius_y, color);
+    });
 }
 
 void ZARN_draw_polygon(const int* x, const int* y, int n, ZARN_Color color) {
     zarn::guarded([&] {
-        zarn::draw_through_points(x, y, n, color, [&](zarn::Mask& mask) {
+        zarn::draw_through_points("ZARN_draw_polygon", x, y, n, color, [&](zarn::Mask& mask) {
             zarn::mark_polygon_outline(x, y, n, mask);
         });
     });
@@ -558,7 +696,7 @@ void ZARN_draw_polygon(const int* x, const int* y, int n, ZARN_Color color) {
 
 void ZARN_draw_filled_polygon(const int* x, const int* y, int n, ZARN_Color color) {
     zarn::guarded([&] {
-        zarn::draw_through_points(x, y, n, color, [&](zarn::Mask& mask) {
+        zarn::draw_through_points("ZARN_draw_filled_polygon", x, y, n, color, [&](zarn::Mask& mask) {
             zarn::mark_polygon_inside(x, y, n, mask);
             zarn::mark_polygon_outline(x, y, n, mask);
         });
@@ -567,7 +705,7 @@ void ZARN_draw_filled_polygon(const int* x, const int* y, int n, ZARN_Color colo
 
 void ZARN_draw_bezier_curve(const int* x, const int* y, int n, ZARN_Color color) {
     zarn::guarded([&] {
-        zarn::draw_through_points(x, y, n, color,
+        zarn::draw_through_points("ZARN_draw_bezier_curve", x, y, n, color,
                                   [&](zarn::Mask& mask) { zarn::mark_bezier(x, y, n, mask); });
     });
 }

@@ -1,9 +1,21 @@
 // Texts: one-line UTF-8 texts in the embedded default font, and framed text boxes laid out by
-// one routine (so that a box's measure matches its drawing to the pixel). Rendered lines are
-// kept in a bounded least-recently-used cache of coverage masks.
+// one routine (so that a box's measure matches its drawing to the pixel). Lines are measured
+// with SDL_ttf's sizing, without rendering. Rendered lines are kept as runs of coverage in a
+// least-recently-used cache bounded in bytes; a line enters it only when it is drawn a second
+// time, so that lines drawn once cost no more than rendering them. A line too wide to be
+// rendered in one piece is cut into pieces, and only the pieces in sight are rendered.
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <list>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "internal.h"
 
@@ -13,23 +25,88 @@ extern "C" const uint64_t zarn_default_font_size;
 namespace zarn {
 
 constexpr int kDefaultFontSize = 12;
-constexpr size_t kCacheEntries = 512;
+// Bytes that the cache of rendered lines holds at most, and the largest line it keeps.
+constexpr size_t kCacheBytes = kTextCacheBytes;
+constexpr size_t kMaxEntryBytes = kCacheBytes / 4;
+// Largest rendering made in one piece (SDL_ttf renders 4 bytes a pixel), and the longest line
+// (in bytes) measured and rendered in one piece; longer or wider lines go piece by piece.
+constexpr int64_t kMaxRenderBytes = int64_t(4) << 20;
+constexpr size_t kWholeLineBytes = 1024;
+// Bytes of one piece of a long line at most (fewer for tall fonts: see whole_line_bytes).
+constexpr size_t kPieceBytes = 256;
 
-// One rendered line: the coverage of each pixel of its line box.
-struct RenderedLine {
-    int width = 0, height = 0;
-    std::vector<uint8_t> coverage;
+namespace {
+
+// One rendered line as runs of lit pixels: row `y`, columns `x` to `x + length - 1`, whose
+// coverages lie at `offset` in the line's coverage bytes.
+struct Run {
+    int32_t y, x, length;
+    uint32_t offset;
 };
 
+struct Entry {
+    TTF_Font* font = nullptr;
+    std::string text;
+    uint64_t hash = 0;
+    int width = 0;
+    std::vector<Run> runs;
+    std::vector<uint8_t> coverage;
+    size_t bytes = 0;  // what the entry holds in memory, as counted against kCacheBytes
+};
+
+uint64_t hash_line(TTF_Font* font, std::string_view line) {
+    const uint64_t h = std::hash<std::string_view>()(line);
+    return h ^ (uint64_t(reinterpret_cast<uintptr_t>(font)) * 0x9E3779B97F4A7C15ull);
+}
+
+}  // namespace
+
 struct TextCache {
-    using Key = std::pair<TTF_Font*, std::string>;
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            return std::hash<std::string>()(k.second) ^ (std::hash<const void*>()(k.first) << 1);
+    std::list<Entry> entries;  // most recently used first
+    std::unordered_map<uint64_t, std::list<Entry>::iterator> index;
+    size_t bytes = 0;
+    // Hashes of lines rendered once and not kept: a line found here is kept when drawn again.
+    std::array<uint64_t, 1024> seen{};
+
+    Entry* find(TTF_Font* font, std::string_view line, uint64_t hash) {
+        const auto found = index.find(hash);
+        if (found == index.end()) return nullptr;
+        Entry& e = *found->second;
+        if (e.font != font || e.text != line) return nullptr;
+        entries.splice(entries.begin(), entries, found->second);
+        return &e;
+    }
+    void erase(std::list<Entry>::iterator it) {
+        bytes -= it->bytes;
+        index.erase(it->hash);
+        entries.erase(it);
+    }
+    // Keeps `entry` (whose size is at most kMaxEntryBytes), dropping the least recently used
+    // entries beyond the budget, and an older entry of the same hash.
+    Entry& insert(Entry&& entry) {
+        const auto same = index.find(entry.hash);
+        if (same != index.end()) erase(same->second);
+        bytes += entry.bytes;
+        entries.push_front(std::move(entry));
+        index[entries.front().hash] = entries.begin();
+        while (bytes > kCacheBytes && entries.size() > 1) erase(std::prev(entries.end()));
+        return entries.front();
+    }
+    // True when the line was rendered once before; otherwise remembers it.
+    bool seen_before(uint64_t hash) {
+        uint64_t& slot = seen[hash % seen.size()];
+        if (slot == hash) return true;
+        slot = hash;
+        return false;
+    }
+    void forget(TTF_Font* font) {
+        for (auto it = entries.begin(); it != entries.end();) {
+            const auto next = std::next(it);
+            if (it->font == font) erase(it);
+            it = next;
         }
-    };
-    std::list<std::pair<Key, RenderedLine>> entries;  // most recently used first
-    std::unordered_map<Key, decltype(entries)::iterator, KeyHash> index;
+        seen.fill(0);
+    }
 };
 
 namespace {
@@ -40,64 +117,299 @@ TextCache& cache() {
     return *lib.text_cache;
 }
 
-RenderedLine render_line(TTF_Font* font, const std::string& line) {
-    RenderedLine out;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surface) return out;
-    SDL_Surface* argb = surface;
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
-        if (!argb) return out;
-    }
-    out.width = argb->w;
-    out.height = argb->h;
-    out.coverage.resize(size_t(out.width) * size_t(out.height));
-    SDL_LockSurface(argb);
-    for (int y = 0; y < out.height; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch));
-        for (int x = 0; x < out.width; ++x) out.coverage[size_t(y) * out.width + x] = uint8_t(row[x] >> 24);
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    return out;
+// ------------------------------------------------------------------ blending
+// The part of the image where a drawing may land: the clip rectangle within the image.
+struct Clip {
+    int64_t left, top, right, bottom;  // right and bottom just past
+    bool empty() const { return left >= right || top >= bottom; }
+};
+
+Clip clip_to_image(int64_t cx, int64_t cy, int64_t cw, int64_t ch) {
+    const Library& lib = library();
+    Clip c;
+    c.left = std::max<int64_t>(cx, 0);
+    c.top = std::max<int64_t>(cy, 0);
+    c.right = std::min<int64_t>(cx + std::max<int64_t>(cw, 0), lib.width);
+    c.bottom = std::min<int64_t>(cy + std::max<int64_t>(ch, 0), lib.height);
+    return c;
 }
 
-const RenderedLine& rendered(TTF_Font* font, const std::string& line) {
+// Weight of each coverage in a colour of alpha `alpha`, as the off-screen image blends.
+struct Weights {
+    std::array<uint8_t, 256> of;
+    explicit Weights(unsigned alpha) {
+        for (unsigned c = 0; c < 256; ++c) of[c] = uint8_t((c * alpha + 127) / 255);
+    }
+};
+
+// Mixes `color` over the opaque pixel `dst` with weight `w` (0 to 255), exactly as the
+// off-screen image's own blending does: (color * w + dst * (255 - w) + 127) / 255 for each
+// channel. Without branches, red and blue side by side in one word: t / 255 is
+// (t + 1 + (t >> 8)) >> 8 for every t below 65535.
+inline uint32_t mix(uint32_t dst, ZARN_Color color, unsigned w) {
+    const unsigned keep = 255 - w;
+    uint32_t rb = (color & 0x00FF00FFu) * w + (dst & 0x00FF00FFu) * keep + 0x007F007Fu;
+    uint32_t g = ((color >> 8) & 0xFFu) * w + ((dst >> 8) & 0xFFu) * keep + 0x7Fu;
+    rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    g = ((g + 1 + (g >> 8)) >> 8) & 0xFFu;
+    return 0xFF000000u | rb | (g << 8);
+}
+
+#ifdef __SSE2__
+// Four pixels at once, with the same arithmetic as mix() in 16-bit lanes: `w01` and `w23` hold
+// the weights of pixels 0, 1 and 2, 3, each repeated over its four channels.
+inline void mix4(uint32_t* dst, __m128i w01, __m128i w23, __m128i color16) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i one = _mm_set1_epi16(1), half = _mm_set1_epi16(127);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    auto lanes = [&](__m128i d16, __m128i w) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(color16, w), _mm_mullo_epi16(d16, _mm_sub_epi16(full, w)));
+        t = _mm_add_epi16(t, half);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+    };
+    const __m128i lo = lanes(_mm_unpacklo_epi8(d, zero), w01);
+    const __m128i hi = lanes(_mm_unpackhi_epi8(d, zero), w23);
+    const __m128i out = _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(int(0xFF000000u)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
+}
+
+// Weights of four coverages held in the low 16-bit lanes of `c`, scaled by the colour's
+// alpha as Weights does, each repeated over the four channels of its pixel.
+inline void spread4(__m128i c, unsigned alpha, __m128i* w01, __m128i* w23) {
+    if (alpha != 255) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, _mm_set1_epi16(short(alpha))), _mm_set1_epi16(127));
+        c = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
+    }
+    const __m128i pairs = _mm_unpacklo_epi16(c, c);  // c0 c0 c1 c1 c2 c2 c3 c3
+    *w01 = _mm_unpacklo_epi32(pairs, pairs);
+    *w23 = _mm_unpackhi_epi32(pairs, pairs);
+}
+
+inline __m128i color_lanes(ZARN_Color color) {
+    return _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), _mm_setzero_si128());
+}
+#endif
+
+// Blends a span of coverages onto `row`.
+inline void blend_coverage(uint32_t* row, const uint8_t* coverage, size_t n, ZARN_Color color,
+                           const Weights* weights) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i color16 = color_lanes(color);
+    const unsigned alpha = alpha_of(color);
+    for (; i + 4 <= n; i += 4) {
+        uint32_t four;
+        std::memcpy(&four, coverage + i, 4);
+        __m128i w01, w23;
+        spread4(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), _mm_setzero_si128()), alpha, &w01, &w23);
+        mix4(row + i, w01, w23, color16);
+    }
+#endif
+    if (weights) {
+        for (; i < n; ++i) row[i] = mix(row[i], color, weights->of[coverage[i]]);
+    } else {
+        for (; i < n; ++i) row[i] = mix(row[i], color, coverage[i]);
+    }
+}
+
+// Blends the runs of a cached line at (x, y).
+void blend_runs(const Entry& line, int64_t x, int64_t y, ZARN_Color color, const Clip& clip) {
+    Library& lib = library();
+    const unsigned alpha = alpha_of(color);
+    if (alpha == 0) return;
+    const Weights* weights = nullptr;
+    std::optional<Weights> table;
+    if (alpha != 255) weights = &table.emplace(alpha);
+    for (const Run& run : line.runs) {
+        const int64_t py = y + run.y;
+        if (py < clip.top || py >= clip.bottom) continue;
+        const int64_t from = std::max(x + run.x, clip.left);
+        const int64_t to = std::min(x + run.x + run.length, clip.right);
+        if (from >= to) continue;
+        blend_coverage(lib.pixels.data() + size_t(py) * size_t(lib.width) + size_t(from),
+                       line.coverage.data() + run.offset + size_t(from - x - run.x), size_t(to - from),
+                       color, weights);
+    }
+}
+
+// Blends the first `rows` rows of an ARGB rendering's alpha at (x, y).
+void blend_surface(const SDL_Surface* s, int rows, int64_t x, int64_t y, ZARN_Color color,
+                   const Clip& clip) {
+    Library& lib = library();
+    const unsigned alpha = alpha_of(color);
+    const int64_t left = std::max(x, clip.left), right = std::min(x + s->w, clip.right);
+    const int64_t top = std::max(y, clip.top), bottom = std::min(y + rows, clip.bottom);
+    if (alpha == 0 || left >= right || top >= bottom) return;
+    const Weights* weights = nullptr;
+    std::optional<Weights> table;
+    if (alpha != 255) weights = &table.emplace(alpha);
+    for (int64_t py = top; py < bottom; ++py) {
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                                size_t(py - y) * size_t(s->pitch)) +
+                              (left - x);
+        uint32_t* row = lib.pixels.data() + size_t(py) * size_t(lib.width);
+        const size_t n = size_t(right - left);
+        size_t i = 0;
+#ifdef __SSE2__
+        const __m128i color16 = color_lanes(color);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), 24);
+            // most pixels of a line are blank: skip them four at a time
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
+            __m128i w01, w23;
+            spread4(_mm_packs_epi32(a, a), alpha, &w01, &w23);
+            mix4(row + left + i, w01, w23, color16);
+        }
+#endif
+        for (; i < n; ++i) {
+            const unsigned c = src[i] >> 24;
+            row[left + i] = mix(row[left + i], color, weights ? weights->of[c] : c);
+        }
+    }
+}
+
+// ------------------------------------------------------------------ rendering
+// The line rendered by SDL_ttf, in ARGB8888 (null if it cannot be).
+SDL_Surface* render(TTF_Font* font, std::string_view line) {
+    const std::string text(line);  // SDL_ttf wants it zero-terminated
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return argb;
+}
+
+// The runs of lit pixels of the first `rows` rows of a rendering. Gaps shorter than kGap
+// blank pixels stay inside a run (a blank pixel blends to itself), so that runs are long
+// enough to be blended several pixels at once.
+Entry runs_of(const SDL_Surface* s, int rows) {
+    constexpr int kGap = 16;
+    Entry e;
+    e.width = s->w;
+    for (int y = 0; y < rows; ++y) {
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                                size_t(y) * size_t(s->pitch));
+        int x = 0;
+        for (;;) {
+            while (x < s->w && (src[x] >> 24) == 0) ++x;
+            if (x == s->w) break;
+            Run run{y, x, 0, uint32_t(e.coverage.size())};
+            int last = x;  // last lit pixel of the run
+            for (; x < s->w && x - last < kGap; ++x)
+                if ((src[x] >> 24) != 0) last = x;
+            // whole groups of four where the line's box allows
+            run.length = last + 1 - run.x;
+            if (run.x + ((run.length + 3) & ~3) <= s->w) run.length = (run.length + 3) & ~3;
+            for (int k = run.x; k < run.x + run.length; ++k) e.coverage.push_back(uint8_t(src[k] >> 24));
+            e.runs.push_back(run);
+            x = run.x + run.length;
+        }
+    }
+    e.runs.shrink_to_fit();
+    e.coverage.shrink_to_fit();
+    return e;
+}
+
+// Width of a line in one piece as SDL_ttf sizes it (the width of its rendering); 0 if none.
+int sized_width(TTF_Font* font, std::string_view line) {
+    const std::string text(line);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return std::max(w, 0);
+}
+
+// ------------------------------------------------------------------ lines in one piece
+// Longest line, in bytes, rendered in one piece. A character is taken as at most two line
+// heights wide, so that a rendering in one piece stays within kMaxRenderBytes.
+size_t whole_line_bytes(TTF_Font* font) {
+    const int64_t height = std::max(line_height(font), 1);
+    return size_t(std::clamp<int64_t>(kMaxRenderBytes / (4 * 2 * height * height), 4, kWholeLineBytes));
+}
+
+// Draws a line in one piece, through the cache.
+void draw_whole(TTF_Font* font, int64_t x, int64_t y, std::string_view line, uint64_t hash,
+                ZARN_Color color, const Clip& clip) {
     TextCache& c = cache();
-    TextCache::Key key{font, line};
-    auto found = c.index.find(key);
-    if (found != c.index.end()) {
-        c.entries.splice(c.entries.begin(), c.entries, found->second);
-        return found->second->second;
+    if (const Entry* e = c.find(font, line, hash)) {
+        blend_runs(*e, x, y, color, clip);
+        return;
     }
-    c.entries.emplace_front(key, render_line(font, line));
-    c.index[key] = c.entries.begin();
-    if (c.entries.size() > kCacheEntries) {
-        c.index.erase(c.entries.back().first);
-        c.entries.pop_back();
+    SDL_Surface* s = render(font, line);
+    if (!s) return;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    const int rows = std::min(s->h, line_height(font));
+    const bool keep = size_t(s->w) * size_t(std::max(rows, 0)) + line.size() <= kMaxEntryBytes &&
+                      c.seen_before(hash);
+    if (keep) {
+        Entry e = runs_of(s, rows);
+        e.font = font;
+        e.text = std::string(line);
+        e.hash = hash;
+        e.bytes = sizeof(Entry) + e.text.capacity() + e.runs.size() * sizeof(Run) + e.coverage.size() + 64;
+        blend_runs(c.insert(std::move(e)), x, y, color, clip);
+    } else {
+        blend_surface(s, rows, x, y, color, clip);
     }
-    return c.entries.front().second;
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
 }
 
-// Decodes one UTF-8 sequence at s[i]; returns its length, or 0 if it is invalid.
-size_t utf8_sequence_length(const unsigned char* s, size_t i, size_t n) {
-    const unsigned char c = s[i];
-    size_t length;
-    uint32_t code, min;
-    if (c < 0x80) return 1;
-    if ((c & 0xE0) == 0xC0) { length = 2; code = c & 0x1F; min = 0x80; }
-    else if ((c & 0xF0) == 0xE0) { length = 3; code = c & 0x0F; min = 0x800; }
-    else if ((c & 0xF8) == 0xF0) { length = 4; code = c & 0x07; min = 0x10000; }
-    else return 0;
-    if (i + length > n) return 0;
-    for (size_t k = 1; k < length; ++k) {
-        if ((s[i + k] & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (s[i + k] & 0x3F);
+// ------------------------------------------------------------------ lines in pieces
+// End of the piece of `line` that starts at byte `start`: at most `limit` bytes, cut just
+// after a space in its second half if there is one, else at a character boundary.
+size_t piece_end(std::string_view line, size_t start, size_t limit) {
+    size_t end = start + limit;
+    if (end >= line.size()) return line.size();
+    while (end > start + 1 && (uint8_t(line[end]) & 0xC0) == 0x80) --end;
+    for (size_t k = end; k > start + limit / 2; --k)
+        if (line[k - 1] == ' ') return k;
+    return end;
+}
+
+size_t piece_limit(TTF_Font* font) { return std::min(kPieceBytes, whole_line_bytes(font)); }
+
+// Calls `each(piece, its hash, its left edge, its width)` for the pieces of a long line, laid
+// side by side from 0, until it returns false; returns the width of the pieces passed.
+template <class F>
+int64_t for_each_piece(TTF_Font* font, std::string_view line, F&& each) {
+    const size_t limit = piece_limit(font);
+    int64_t left = 0;
+    for (size_t start = 0; start < line.size();) {
+        const size_t end = piece_end(line, start, limit);
+        const std::string_view piece = line.substr(start, end - start);
+        const uint64_t hash = hash_line(font, piece);
+        const Entry* e = cache().find(font, piece, hash);
+        const int width = e ? e->width : sized_width(font, piece);
+        if (!each(piece, hash, left, width)) break;
+        left += width;
+        start = end;
     }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
+    return left;
+}
+
+// Width of a line: SDL_ttf's sizing of it in one piece, or the sum of its pieces.
+int64_t line_width(TTF_Font* font, std::string_view line) {
+    if (!font || line.empty()) return 0;
+    if (line.size() <= whole_line_bytes(font)) {
+        if (const Entry* e = cache().find(font, line, hash_line(font, line))) return e->width;
+        return sized_width(font, line);
+    }
+    return for_each_piece(font, line, [](std::string_view, uint64_t, int64_t, int) { return true; });
+}
+
+// True when `text` is valid UTF-8 (then it needs no replacement).
+bool valid_utf8(std::string_view text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = 0; i < text.size();) {
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t length = utf8_length_at(s, i, text.size());
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
 }
 
 }  // namespace
@@ -113,8 +425,13 @@ TTF_Font* default_font() {
         report("impossible de démarrer le rendu des textes : %s", TTF_GetError());
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // On the web the font is not in the program but in the page's shared data package.
+    lib.default_font = TTF_OpenFont("/zarn/default_font.ttf", kDefaultFontSize);
+#else
     SDL_RWops* data = SDL_RWFromConstMem(zarn_default_font_data, int(zarn_default_font_size));
     lib.default_font = data ? TTF_OpenFontRW(data, 1, kDefaultFontSize) : nullptr;
+#endif
     if (!lib.default_font) report("impossible d'ouvrir la police par défaut : %s", TTF_GetError());
     return lib.default_font;
 }
@@ -122,18 +439,16 @@ TTF_Font* default_font() {
 void forget_font(TTF_Font* font) {
     Library& lib = library();
     if (!lib.text_cache) return;
-    TextCache& c = *lib.text_cache;
-    for (auto it = c.entries.begin(); it != c.entries.end();) {
-        if (it->first.first == font) {
-            c.index.erase(it->first);
-            it = c.entries.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    lib.text_cache->forget(font);
+}
+
+size_t text_cache_bytes() {
+    const Library& lib = library();
+    return lib.text_cache ? lib.text_cache->bytes : 0;
 }
 
 void close_text() {
+    close_fonts();
     Library& lib = library();
     delete lib.text_cache;
     lib.text_cache = nullptr;
@@ -149,7 +464,7 @@ std::string sanitize_utf8(const char* text) {
     const size_t n = std::char_traits<char>::length(text);
     out.reserve(n);
     for (size_t i = 0; i < n;) {
-        const size_t length = utf8_sequence_length(s, i, n);
+        const size_t length = utf8_length_at(s, i, n);
         if (length == 0) {
             out += "\xEF\xBF\xBD";  // U+FFFD, the replacement character
             ++i;
@@ -182,40 +497,70 @@ int line_height(TTF_Font* font) {
     return std::max(TTF_FontHeight(font), TTF_FontAscent(font) - TTF_FontDescent(font) + 1);
 }
 
-void measure_text(TTF_Font* font, const std::string& line, int* width, int* height) {
-    int w = 0, h = 0;
-    if (font) {
-        h = line_height(font);
-        if (!line.empty()) w = rendered(font, line).width;
-    }
-    if (width) *width = w;
-    if (height) *height = h;
+void measure_text(TTF_Font* font, std::string_view line, int* width, int* height) {
+    const int64_t w = line_width(font, line);
+    if (width) *width = int(std::min<int64_t>(w, std::numeric_limits<int>::max()));
+    if (height) *height = line_height(font);
 }
 
-void draw_text_clipped(TTF_Font* font, int x, int y, const std::string& line, ZARN_Color color,
-                       int cx, int cy, int cw, int ch) {
-    if (!font || line.empty() || !has_window()) return;
-    const RenderedLine& r = rendered(font, line);
-    blend_mask(x, y, r.coverage.data(), r.width, std::min(r.height, line_height(font)), r.width, color,
-               cx, cy, cw, ch);
+void draw_text_clipped(TTF_Font* font, int64_t x, int64_t y, std::string_view line, ZARN_Color color,
+                       int64_t cx, int64_t cy, int64_t cw, int64_t ch) {
+    if (!font || line.empty() || !has_window() || alpha_of(color) == 0) return;
+    const Clip clip = clip_to_image(cx, cy, cw, ch);
+    if (clip.empty() || y >= clip.bottom || y + line_height(font) <= clip.top || x >= clip.right) return;
+    if (line.size() <= whole_line_bytes(font)) {
+        draw_whole(font, x, y, line, hash_line(font, line), color, clip);
+        return;
+    }
+    // piece by piece, rendering only the pieces in sight
+    for_each_piece(font, line, [&](std::string_view piece, uint64_t hash, int64_t left, int width) {
+        if (x + left >= clip.right) return false;
+        if (x + left + width > clip.left) draw_whole(font, x + left, y, piece, hash, color, clip);
+        return true;
+    });
+}
+
+void draw_text_line(TTF_Font* font, int x, int y, const char* text, ZARN_Color color) {
+    if (!text || !has_window()) return;
+    const Library& lib = library();
+    const std::string_view view(text);
+    if (valid_utf8(view)) draw_text_clipped(font, x, y, view, color, 0, 0, lib.width, lib.height);
+    else draw_text_clipped(font, x, y, sanitize_utf8(text), color, 0, 0, lib.width, lib.height);
 }
 
 namespace {
 
-// Positions far outside any window stay far outside once clamped to this range, which keeps
-// every later sum of a position and a size inside an int.
-constexpr int64_t kFar = int64_t(1) << 30;
-int clamp_far(int64_t value) { return int(std::clamp(value, -kFar, kFar)); }
+// Fills a rectangle given in 64 bits, clipped to the image. An opaque colour is stored
+// several pixels at once; others blend as the off-screen image does.
+void fill_far(int64_t x, int64_t y, int64_t width, int64_t height, ZARN_Color color) {
+    Library& lib = library();
+    const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+    const int64_t right = std::min<int64_t>(x + width, lib.width), bottom = std::min<int64_t>(y + height, lib.height);
+    if (left >= right || top >= bottom) return;
+    if (alpha_of(color) != 255) {
+        fill_rectangle(int(left), int(top), int(right - left), int(bottom - top), color);
+        return;
+    }
+    for (int64_t py = top; py < bottom; ++py) {
+        uint32_t* row = lib.pixels.data() + size_t(py) * size_t(lib.width);
+        int64_t px = left;
+#ifdef __SSE2__
+        const __m128i four = _mm_set1_epi32(int(color));
+        for (; px + 4 <= right; px += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + px), four);
+#endif
+        for (; px < right; ++px) row[px] = color;
+    }
+}
 
 }  // namespace
 
 BoxLayout layout_box(TTF_Font* font, int x, int y, int width, int height, const char* text,
                      int line_spacing, int justification, int horizontal, int vertical) {
-    const std::vector<std::string> lines = split_lines(sanitize_utf8(text));
-    std::vector<int> widths(lines.size());
-    int block_width = 0;
+    std::vector<std::string> lines = split_lines(sanitize_utf8(text));
+    std::vector<int64_t> widths(lines.size());
+    int64_t block_width = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
-        measure_text(font, lines[i], &widths[i], nullptr);
+        widths[i] = line_width(font, lines[i]);
         block_width = std::max(block_width, widths[i]);
     }
     // 64-bit arithmetic: any int arguments are safe
@@ -225,14 +570,16 @@ BoxLayout layout_box(TTF_Font* font, int x, int y, int width, int height, const 
     const int64_t block_height = std::max<int64_t>(0, count * font_height + (count - 1) * line_spacing);
     const int64_t pad = kBoxBorder + kBoxMargin;
 
-    int64_t right, bottom;  // just past the box
+    BoxLayout box;
+    box.x = x;
+    box.y = y;
     int64_t block_x = int64_t(x) + pad, block_y = int64_t(y) + pad;
     if (width < 0 || height < 0) {
-        right = int64_t(x) + block_width + 2 * pad;
-        bottom = int64_t(y) + block_height + 2 * pad;
+        box.width = block_width + 2 * pad;
+        box.height = block_height + 2 * pad;
     } else {
-        right = int64_t(x) + width;
-        bottom = int64_t(y) + height;
+        box.width = width;
+        box.height = height;
         const int64_t free_x = int64_t(width) - 2 * pad - block_width;
         const int64_t free_y = int64_t(height) - 2 * pad - block_height;
         if (horizontal == ZARN_HORIZONTAL_CENTER) block_x += free_x / 2;
@@ -240,16 +587,12 @@ BoxLayout layout_box(TTF_Font* font, int x, int y, int width, int height, const 
         if (vertical == ZARN_VERTICAL_CENTER) block_y += free_y / 2;
         else if (vertical == ZARN_VERTICAL_BOTTOM) block_y += free_y;
     }
-    BoxLayout box;
-    box.x = clamp_far(x);
-    box.y = clamp_far(y);
-    box.width = clamp_far(right) - box.x;
-    box.height = clamp_far(bottom) - box.y;
+    box.lines.reserve(lines.size());
     for (int64_t i = 0; i < count; ++i) {
         int64_t line_x = block_x;
         if (justification == ZARN_TEXT_CENTER) line_x += (block_width - widths[i]) / 2;
         else if (justification == ZARN_TEXT_RIGHT) line_x += block_width - widths[i];
-        box.lines.push_back({lines[i], clamp_far(line_x), clamp_far(block_y + i * pitch)});
+        box.lines.push_back({std::move(lines[i]), line_x, block_y + i * pitch});
     }
     return box;
 }
@@ -257,18 +600,20 @@ BoxLayout layout_box(TTF_Font* font, int x, int y, int width, int height, const 
 void draw_box(TTF_Font* font, const BoxLayout& box, ZARN_Color border, ZARN_Color text,
               ZARN_Color background) {
     if (box.width <= 0 || box.height <= 0) return;
-    const int b = kBoxBorder;
+    const int64_t b = kBoxBorder;
     // background inside the outline, then the outline, each pixel painted once
-    fill_rectangle(box.x + b, box.y + b, box.width - 2 * b, box.height - 2 * b, background);
-    fill_rectangle(box.x, box.y, box.width, std::min(b, box.height), border);
+    fill_far(box.x + b, box.y + b, box.width - 2 * b, box.height - 2 * b, background);
+    fill_far(box.x, box.y, box.width, std::min(b, box.height), border);
     if (box.height > b) {
-        fill_rectangle(box.x, box.y + box.height - b, box.width, b, border);
-        fill_rectangle(box.x, box.y + b, std::min(b, box.width), box.height - 2 * b, border);
-        if (box.width > b) fill_rectangle(box.x + box.width - b, box.y + b, b, box.height - 2 * b, border);
+        fill_far(box.x, box.y + box.height - b, box.width, b, border);
+        fill_far(box.x, box.y + b, std::min(b, box.width), box.height - 2 * b, border);
+        if (box.width > b) fill_far(box.x + box.width - b, box.y + b, b, box.height - 2 * b, border);
     }
+    // the lines, clipped to the inside of the outline
+    if (box.width <= 2 * b || box.height <= 2 * b) return;
     for (const BoxLayout::Line& line : box.lines)
-        draw_text_clipped(font, line.x, line.y, line.text, text, box.x + b, box.y + b,
-                          box.width - 2 * b, box.height - 2 * b);
+        draw_text_clipped(font, line.x, line.y, line.text, text, box.x + b, box.y + b, box.width - 2 * b,
+                          box.height - 2 * b);
 }
 
 }  // namespace zarn
@@ -278,14 +623,17 @@ extern "C" {
 void ZARN_draw_text(int x, int y, const char* text, ZARN_Color color) {
     zarn::guarded([&] {
         if (!text || !zarn::has_window()) return;
-        zarn::Library& lib = zarn::library();
-        zarn::draw_text_clipped(zarn::default_font(), x, y, zarn::sanitize_utf8(text), color, 0, 0,
-                                lib.width, lib.height);
+        zarn::draw_text_line(zarn::default_font(), x, y, text, color);
     });
 }
 
 void ZARN_get_size_of_text(const char* text, int* width, int* height) {
-    zarn::guarded([&] { zarn::measure_text(zarn::default_font(), zarn::sanitize_utf8(text), width, height); });
+    zarn::guarded([&] {
+        TTF_Font* font = zarn::default_font();
+        const std::string_view view(text ? text : "");
+        if (zarn::valid_utf8(view)) zarn::measure_text(font, view, width, height);
+        else zarn::measure_text(font, zarn::sanitize_utf8(text), width, height);
+    });
 }
 
 void ZARN_draw_adapted_text_box(int x, int y, const char* text, int line_spacing,
@@ -303,8 +651,9 @@ void ZARN_get_size_of_adapted_text_box(const char* text, int line_spacing, int* 
     zarn::guarded([&] {
         const zarn::BoxLayout box =
             zarn::layout_box(zarn::default_font(), 0, 0, -1, -1, text, line_spacing, ZARN_TEXT_LEFT, 0, 0);
-        if (width) *width = box.width;
-        if (height) *height = box.height;
+        const int64_t most = std::numeric_limits<int>::max();
+        if (width) *width = int(std::clamp<int64_t>(box.width, 0, most));
+        if (height) *height = int(std::clamp<int64_t>(box.height, 0, most));
     });
 }
 

@@ -14,6 +14,9 @@
 #include <new>
 
 #include "internal.h"
+#ifdef __EMSCRIPTEN__
+#include "platform.h"
+#endif
 
 namespace zarn {
 namespace {
@@ -158,14 +161,6 @@ bool make_texture() {
 }
 
 }  // namespace
-
-void warn_no_window(const char* call_name, const char* effect) {
-    std::vector<std::string>& told = library().warned_without_window;
-    const std::string name = call_name ? call_name : "";
-    if (std::find(told.begin(), told.end(), name) != told.end()) return;
-    told.push_back(name);
-    report("aucune fenêtre n'est ouverte : %s %s", name.c_str(), effect ? effect : "ne fait rien");
-}
 
 void close_window() {
     Library& lib = library();
@@ -417,6 +412,9 @@ void ZARN_actualise_window(void) {
         if (zarn::has_window()) zarn::pace_before_show();
         // the exit function may have freed the window meanwhile
         if (zarn::has_window()) zarn::present();
+#ifdef __EMSCRIPTEN__
+        zarn::platform::yield();  // the page paints the frame while the program waits
+#endif
     });
 }
 

@@ -15,6 +15,9 @@
 #include <pugixml.hpp>
 
 #include "internal.h"
+#ifdef __EMSCRIPTEN__
+#include "number_web.h"
+#endif
 
 struct ZARN_Xml {
     pugi::xml_document document;
@@ -171,8 +174,12 @@ static bool parse_whole_double(const std::string& text, double& value) {
     const char* first = skip_plus(text);
     const char* last = text.c_str() + text.size();
     double parsed = 0;
+#ifdef __EMSCRIPTEN__
+    const std::from_chars_result r = from_chars_double(first, last, parsed);  // same inputs
+#else
     const std::from_chars_result r =
         std::from_chars(first, last, parsed, std::chars_format::general);
+#endif
     if (first == last || r.ec != std::errc() || r.ptr != last || !std::isfinite(parsed)) {
         return false;
     }
@@ -191,8 +198,10 @@ ZARN_Xml* ZARN_load_xml(const char* path) {
 char* ZARN_get_string_value_from_xml(ZARN_Xml* xml, void* reserved, const char* path) {
     (void)reserved;
     return zarn::guarded(static_cast<char*>(nullptr), [&]() -> char* {
-        std::string text;
-        if (!zarn::node_text(xml, path, text)) return nullptr;
+        std::string raw;
+        if (!zarn::node_text(xml, path, raw)) return nullptr;
+        // A file may declare UTF-8 and hold other bytes: what is returned is always UTF-8.
+        const std::string text = zarn::sanitize_utf8(raw.c_str());
         char* copy = static_cast<char*>(std::malloc(text.size() + 1));
         if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
         return copy;

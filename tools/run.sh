@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds ZARN and its examples, and, from the repository root,
-# opens the examples browser (the list of the 32 examples) or runs the example named.
+# Installs what is missing, builds ZARN and its examples, and opens the examples browser (the
+# list of the 32 examples) or runs the example named.
 #   tools/run.sh                  # the examples browser
 #   tools/run.sh example_name     # that example directly, e.g. beginner_1_hello_world
+# It needs only what tools/install_dependencies.sh installs without option: the tests are
+# not built here. The build folder, build/, is the one tools/test.sh uses too, which turns the
+# tests on in it: this command passes no ZARN_BUILD_TESTS, so it leaves that choice as the
+# folder's cache holds it (a new folder gets the default, off) and never makes CMake
+# reconfigure back and forth; it builds only the library, the examples and the browser (the
+# target `examples`), whatever else the folder is configured for.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 tools/install_dependencies.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --build build --target examples -j"$(nproc)"
 if [ $# -eq 0 ]; then
     exec build/bin/zarn_examples_browser
 fi

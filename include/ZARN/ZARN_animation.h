@@ -41,11 +41,18 @@
  * - <image>: `file` (required), an image file in the image directory given to
  *   ZARN_load_animation_book(); `layer` (default 0). The optional rectangle `x`, `y` (default
  *   0), `width` and `height` (default: to the image's right and bottom edges) takes that part
- *   of the image only, as ZARN_copy_partial_image() cuts it.
+ *   of the image only, as ZARN_copy_partial_image() cuts it: it may reach past the image's
+ *   edges (that part is transparent) but must cover some of it, and it is at most 16384
+ *   pixels a side and 2^25 pixels in all. Frames that cut the same rectangle of the same file
+ *   share one picture.
  * - <sound>: `file` (required), a sound file in the sound directory; `channel` (default 0).
  * - Numbers are written in decimal. Each file is loaded once, however many frames use it.
  * - A `file` is a relative name inside its directory ("creature.png", "walk/left.png"): an
- *   absolute name, or one with a ".." component, is refused, and with it the whole book.
+ *   absolute name, or one with a ".." component, is refused, and with it the whole book. So is
+ *   a name that leads outside its directory through a symbolic link: links are followed only
+ *   while they stay inside (the file actually opened is the one checked).
+ * - A book holds at most 100000 sequences and 100000 frames in all, and its images and sounds
+ *   at most 256 MiB together (an image of w x h pixels takes 4 w h bytes).
  */
 #ifndef ZARN_ANIMATION_H
 #define ZARN_ANIMATION_H
@@ -60,9 +67,8 @@ typedef struct ZARN_Animation_sequence ZARN_Animation_sequence;
 /* A set of named animations read from an XML file, owning their images and sounds. */
 typedef struct ZARN_Animation_book ZARN_Animation_book;
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* ------------------------------------------------------------------ sequences */
 
@@ -165,13 +171,17 @@ void ZARN_delay_according_to_frame_rate(void);
  * `sound_directory` (relative paths start from the working directory; NULL means "."). Each
  * file is loaded once; sounds load only once the audio output is open (ZARN_init_audio()).
  * Returns a new book, owned by the caller, to release with ZARN_free_animation_book().
- * If the book is missing, is not well-formed XML, does not follow the format (a sequence
- * without a name or of a name already used, a number that is not a whole number or is out of
- * range, an unknown element or attribute), or names a file outside its directory, writes one
- * line on standard error saying where and why, and returns NULL, which every operation
- * accepts; no image or sound is loaded then.
- * An image or sound file that cannot be read gets its own line on standard error; the book
- * still loads, with that layer empty or that sound silent. */
+ * If the book is missing, is not a regular file, is larger than 16 MiB, is not well-formed
+ * XML, does not follow the format (a sequence without a name or of a name already used, a
+ * number that is not a whole number or is out of range, an unknown element or attribute, too
+ * many sequences or frames), or names a file outside its directory, writes one line on
+ * standard error saying where and why, and returns NULL, which every operation accepts; no
+ * image or sound is loaded then. So too, with the files it had loaded released again, for a
+ * rectangle too large or wholly outside its image, or a book over its memory budget: a book
+ * is returned whole or not at all.
+ * An image or sound file that cannot be read (missing, not a regular file, not a picture or
+ * sound the library reads) gets its own line on standard error; the book still loads, with
+ * that layer empty or that sound silent. */
 ZARN_Animation_book* ZARN_load_animation_book(const char* file, const char* image_directory,
                                               const char* sound_directory);
 
@@ -187,8 +197,6 @@ ZARN_Animation_sequence* ZARN_get_animation_from_name(ZARN_Animation_book* book,
  * NULL. */
 void ZARN_free_animation_book(ZARN_Animation_book* book);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

@@ -1,4 +1,4 @@
-/* ZARN audio: the audio output, sounds and music (Ogg Vorbis), played in the background. */
+/* ZARN audio: the audio output, sounds and music (Ogg Vorbis or WAV), played in the background. */
 #ifndef ZARN_AUDIO_H
 #define ZARN_AUDIO_H
 
@@ -7,9 +7,8 @@ typedef struct ZARN_Sound ZARN_Sound;
 /* A piece of music, streamed from its file; one plays at a time. */
 typedef struct ZARN_Music ZARN_Music;
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* ------------------------------------------------------------------ audio output */
 
@@ -29,10 +28,14 @@ void ZARN_free_audio(void);
 
 /* ------------------------------------------------------------------ sounds */
 
-/* Loads the whole sound file at `path` (Ogg Vorbis; WAV also works) into memory.
+/* Loads the whole sound file at `path` (Ogg Vorbis or WAV, told apart by their first bytes)
+ * into memory, decoded.
  * Returns a new sound, owned by the caller, to release with ZARN_free_sound().
- * If the file is missing or unreadable, or the audio output is not open, writes one line on
- * standard error naming the file and returns NULL, which every sound operation accepts. */
+ * If the file is missing or unreadable, is not a regular file (a directory, a device such as
+ * /dev/zero, a FIFO: refused at once), is larger than 32 MiB, is of another format or damaged,
+ * would decode to more than 128 MiB (about 12 minutes: a longer piece is a music), or the
+ * audio output is not open, writes one line on standard error naming the file and the reason
+ * and returns NULL, which every sound operation accepts. */
 ZARN_Sound* ZARN_load_sound(const char* path);
 
 /* Plays `sound` once from its beginning, in the background: returns at once.
@@ -54,10 +57,14 @@ void ZARN_free_sound(ZARN_Sound* sound);
 
 /* ------------------------------------------------------------------ music */
 
-/* Opens the music file at `path` (Ogg Vorbis; read from its file while it plays).
+/* Opens the music file at `path` (Ogg Vorbis or WAV, told apart by their first bytes). The
+ * music is read while it plays from the file opened here, which it keeps open until it is
+ * freed: renaming or replacing the file afterwards does not change the music.
  * Returns a new music, owned by the caller, to release with ZARN_free_music().
- * If the file is missing or unreadable, or the audio output is not open, writes one line on
- * standard error naming the file and returns NULL, which every music operation accepts. */
+ * If the file is missing or unreadable, is not a regular file (a directory, a device, a FIFO:
+ * refused at once), is larger than 1 GiB, is of another format or damaged, or the audio output
+ * is not open, writes one line on standard error naming the file and the reason and returns
+ * NULL, which every music operation accepts. */
 ZARN_Music* ZARN_load_music(const char* path);
 
 /* Starts `music` from its beginning, in the background (the call returns at once), in place
@@ -75,8 +82,6 @@ void ZARN_stop_music(void);
 /* Releases `music`, stopping it first if it is the one playing. Does nothing with NULL. */
 void ZARN_free_music(ZARN_Music* music);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

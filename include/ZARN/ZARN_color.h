@@ -5,9 +5,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* A colour with its opacity. Make one with ZARN_rgba(); treat the value as opaque. */
 typedef uint32_t ZARN_Color;
@@ -782,8 +781,6 @@ ZARN_Color ZARN_rgba(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
 #define ZARN_COLOR_LIGHTGREEN ((ZARN_Color)0xFF90EE90u)
 /* END named colours */
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

@@ -4,9 +4,8 @@
 
 #include "ZARN_prompt.h"
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* Kinds of event. */
 typedef enum ZARN_Event {
@@ -47,8 +46,6 @@ typedef enum ZARN_Event {
 ZARN_Event ZARN_get_event(int* key, int* modifier, int* character, char** text, ZARN_Prompt** prompt,
                    int* x, int* y, int* button, int* state);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

@@ -7,18 +7,22 @@
 /* A TrueType font at one size. */
 typedef struct ZARN_Font ZARN_Font;
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* Opens the TrueType (or OpenType) font file at `path` to draw texts at `size` points, at
  * 72 dots per inch: `size` is the height in pixels of the font's em square. A line drawn with
  * it is taller, by the room the font keeps for its accents and descenders (38 pixels for
- * Garuda Oblique at size 20). Needs no window.
+ * Garuda Oblique at size 20). Needs no window. The glyphs are read from the file as they are
+ * first drawn, through the file opened here: renaming or replacing the file afterwards does not
+ * change the font.
  * Returns a new font that the caller owns and releases with ZARN_free_font().
- * If the file is missing or is not a font it can read, or if `size` is below 1, writes one
- * line on standard error naming the file and returns NULL; the other font operations accept
- * that NULL and do nothing with it. */
+ * If the file is missing, is not a regular file (a directory, a device, a FIFO: refused at
+ * once), is larger than 64 MiB or is not a font it can read, or if `size` is not from 1 to
+ * 1000, writes one line on standard error naming the file and the reason and returns NULL; the
+ * other font operations accept that NULL and do nothing with it.
+ * A font still open when the program ends (or when the library stops drawing texts) is closed
+ * then; drawing with it afterwards does nothing, and ZARN_free_font() still releases it. */
 ZARN_Font* ZARN_load_font(const char* path, int size);
 
 /* Draws one line of UTF-8 text, its top-left corner at (x, y), in `color`, with the glyphs
@@ -35,8 +39,6 @@ void ZARN_draw_text_with_font(int x, int y, const char* text, ZARN_Font* font,
  * freed. Does nothing if `font` is NULL. */
 void ZARN_free_font(ZARN_Font* font);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

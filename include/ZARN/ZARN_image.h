@@ -1,4 +1,4 @@
-/* ZARN images: PNG files loaded, resized, drawn and read pixel by pixel. */
+/* ZARN images: PNG, JPEG, BMP and GIF files loaded, resized, drawn and read pixel by pixel. */
 #ifndef ZARN_IMAGE_H
 #define ZARN_IMAGE_H
 
@@ -8,18 +8,22 @@
  * alpha components (0 to 255), kept exactly as loaded or set, never premultiplied. */
 typedef struct ZARN_Image ZARN_Image;
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* Loads the image file at `path` (a relative path starts from the working directory).
- * PNG files are read, and the other formats that SDL2_image knows (JPEG, BMP, GIF, ...).
+ * Four formats are read, told apart by their first bytes whatever the file's name: PNG, JPEG,
+ * BMP and GIF (its first frame). Any other format (TGA, SVG, WebP, TIFF...) is refused.
  * Every pixel keeps its components exactly as the file stores them, alpha included; a file
- * without alpha gives alpha 255 everywhere. Each call gives a new, independent image, even for
- * the same file. Needs no window.
+ * without alpha gives alpha 255 everywhere, and a GIF's transparent colour gives alpha 0.
+ * Each call gives a new, independent image, even for the same file. Needs no window.
  * Returns a new image that the caller owns and releases with ZARN_free_image(). If the file is
- * missing or is not a readable image, writes one line on standard error naming the file and
- * returns NULL; so too for an image of more than 16384 pixels a side or 2^26 in all. */
+ * missing, is not a regular file (a directory, a device, a FIFO: refused at once, never waited
+ * on), is larger than 256 MiB, is of another format or is damaged, writes one line on standard
+ * error naming the file and the reason and returns NULL. So too, before anything is decoded,
+ * for an image whose header declares more than 16384 pixels a side or 2^25 (33,554,432) pixels
+ * in all; for a GIF that counts its screen and each of its frames. An image at that limit
+ * holds 128 MiB, and its loading needs twice that for a moment. */
 ZARN_Image* ZARN_load_image(const char* path);
 
 /* Releases the image. The pointer must not be used afterwards. Does nothing with NULL. */
@@ -33,7 +37,7 @@ void ZARN_free_image(ZARN_Image* image);
  * bleed their colour into visible ones. The same pointer stays valid and every later
  * operation sees the new size.
  * A box with a side of 0 or less leaves the image unchanged, and so does a new size of more
- * than 16384 pixels a side or 2^26 pixels in all (with one line on standard error).
+ * than 16384 pixels a side or 2^25 pixels in all (with one line on standard error).
  * Does nothing with NULL. */
 void ZARN_resize_image_with_proportions(ZARN_Image* image, int width, int height);
 
@@ -41,7 +45,8 @@ void ZARN_resize_image_with_proportions(ZARN_Image* image, int width, int height
  * (x, y). Each pixel is laid over the window by its alpha: 255 replaces the window's pixel,
  * 0 leaves it, a value between mixes both colours in proportion to alpha / 255. What falls
  * outside the window is cut off. The image is not changed. Nothing shows before
- * ZARN_actualise_window(). Does nothing with NULL or without a window. */
+ * ZARN_actualise_window(). Does nothing with NULL. Without a window it draws nothing, and
+ * its first such call says so in one line on standard error. */
 void ZARN_draw_image(ZARN_Image* image, int x, int y);
 
 /* Sets the alpha component of every pixel of the image to `alpha` (0 = ZARN_ALPHA_TRANSPARENT
@@ -67,11 +72,9 @@ void ZARN_get_pixel_on_image(ZARN_Image* image, int x, int y, int* red, int* gre
  * transparent black (0, 0, 0, 0) in the copy, which keeps the asked size.
  * The caller owns the result and releases it with ZARN_free_image(). Returns NULL with a NULL
  * image, and, with one line on standard error, for a width or height of 0 or less, or a size
- * of more than 16384 pixels a side or 2^26 pixels in all. */
+ * of more than 16384 pixels a side or 2^25 pixels in all. */
 ZARN_Image* ZARN_copy_partial_image(ZARN_Image* image, int x, int y, int width, int height);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

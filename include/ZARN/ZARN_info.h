@@ -2,9 +2,8 @@
 #ifndef ZARN_INFO_H
 #define ZARN_INFO_H
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* The four operations below return zero-terminated UTF-8 strings that belong to the library:
  * the caller never frees or changes them. Each returns the same string on every call; none
@@ -26,8 +25,6 @@ const char* ZARN_get_licence(void);
  * file:// address of the source directory it was built from). */
 const char* ZARN_get_web_distribution(void);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

@@ -2,9 +2,8 @@
 #ifndef ZARN_KEYBOARD_H
 #define ZARN_KEYBOARD_H
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* ------------------------------------------------------------------ key codes
  * Each key of the keyboard has one code, the same whatever the modifiers held: the key
@@ -209,8 +208,6 @@ int ZARN_get_keyboard_state(int key);
  * Returns null only if memory runs out. */
 char* ZARN_convert_unicode_to_string(int code_point);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

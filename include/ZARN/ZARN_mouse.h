@@ -2,9 +2,8 @@
 #ifndef ZARN_MOUSE_H
 #define ZARN_MOUSE_H
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* Mouse buttons. */
 #define ZARN_BUTTON_LEFT 1
@@ -25,8 +24,6 @@ int ZARN_get_mouse_button_state(int button);
  * Without a window both are 0. Either pointer may be null: it is then not written. */
 void ZARN_get_mouse_position(int* x, int* y);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

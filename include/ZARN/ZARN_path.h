@@ -9,9 +9,8 @@
 #define ZARN_NULL_TERMINATED
 #endif
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* The separator is the slash '/' in every path below. */
 
@@ -83,8 +82,6 @@ char* ZARN_get_base_name(const char* path);
  * `path` is not changed. Returns NULL when `path` is NULL or memory runs out. */
 char* ZARN_get_directory_name(const char* path);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

@@ -9,9 +9,8 @@
 
 #include "ZARN_color.h"
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* An input box living in the window; its lines arrive as ZARN_PROMPT events. */
 typedef struct ZARN_Prompt ZARN_Prompt;
@@ -59,8 +58,6 @@ void ZARN_draw_all_prompt(void);
  * The handle must not be used afterwards. */
 void ZARN_free_prompt(ZARN_Prompt* prompt);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

@@ -2,9 +2,8 @@
 #ifndef ZARN_RANDOM_H
 #define ZARN_RANDOM_H
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* The three operations draw from one pseudo-random generator (a 64-bit Mersenne Twister),
  * seeded once per run, at the first draw, from the system's entropy source: two runs print
@@ -24,8 +23,6 @@ double ZARN_get_random_double(double lower, double upper);
 /* Returns a truth value drawn at random: 1 (true) or 0 (false), each with probability 1/2. */
 int ZARN_get_random_boolean(void);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

@@ -4,9 +4,8 @@
 
 #include "ZARN_color.h"
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* Every shape is drawn into the window's off-screen image and shows only after
  * ZARN_actualise_window(). Coordinates are pixels of the drawing area, x to the right and
@@ -14,7 +13,8 @@ extern "C" {
  * lie outside the window are clipped, and the time a call takes depends only on the part
  * that can be seen. A colour whose alpha is below 255 is blended with what lies under it,
  * and each pixel of a shape is blended once, even where parts of the shape meet.
- * Without a window these operations do nothing. */
+ * Without a window these operations draw nothing, and the first call of each of them says so
+ * in one line on standard error. */
 
 /* Draws the single pixel (x, y). Nothing happens if it lies outside the window. */
 void ZARN_draw_point(int x, int y, ZARN_Color color);
@@ -71,8 +71,6 @@ void ZARN_draw_filled_polygon(const int* x, const int* y, int n, ZARN_Color colo
  * null array, draws nothing. The arrays are only read during the call. */
 void ZARN_draw_bezier_curve(const int* x, const int* y, int n, ZARN_Color color);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

@@ -4,9 +4,8 @@
 
 #include "ZARN_color.h"
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* How the lines of a box are aligned among themselves. */
 #define ZARN_TEXT_CENTER 0
@@ -25,7 +24,9 @@ extern "C" {
 /* Draws one line of UTF-8 text, its top-left corner at (x, y), in the default font.
  * The text covers exactly the rectangle that ZARN_get_size_of_text() gives; it is never
  * wrapped ("\n" is not a line break here) and is clipped at the window's edges.
- * An empty or null text draws nothing; invalid UTF-8 is drawn as a replacement mark. */
+ * An empty or null text draws nothing; invalid UTF-8 is drawn as a replacement mark.
+ * A line drawn again is taken from a cache of a few MiB; a very long line is rendered only
+ * where the window shows it, so memory stays small whatever its length. */
 void ZARN_draw_text(int x, int y, const char* text, ZARN_Color color);
 
 /* Draws a box fitted to `text`, its top-left corner at (x, y): the background, a one-pixel
@@ -48,15 +49,13 @@ void ZARN_draw_text_box(int x, int y, int width, int height, const char* text, i
 
 /* Stores in *width and *height the size in pixels of the area that ZARN_draw_text() covers for
  * `text` (its top-left corner is the (x, y) given to ZARN_draw_text). An empty text measures 0
- * by the font's height. Either pointer may be null. Needs no window. */
+ * by the font's height. Either pointer may be null. Needs no window, and renders nothing. */
 void ZARN_get_size_of_text(const char* text, int* width, int* height);
 
 /* Stores the size in pixels of the box that ZARN_draw_adapted_text_box() draws for the same
  * text and line spacing, outline included. Either pointer may be null. Needs no window. */
 void ZARN_get_size_of_adapted_text_box(const char* text, int line_spacing, int* width, int* height);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

@@ -2,9 +2,8 @@
 #ifndef ZARN_TIME_H
 #define ZARN_TIME_H
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* Returns the number of milliseconds elapsed since the program started (since the library
  * was loaded, on a clock that setting the system's date does not move). It grows with real
@@ -21,8 +20,6 @@ int ZARN_get_time(void);
 void ZARN_get_date(int* seconds, int* minutes, int* hours, int* day, int* month, int* year,
                    int* day_of_the_week);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

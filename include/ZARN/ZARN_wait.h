@@ -4,9 +4,8 @@
 
 #include "ZARN_event.h"
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* Waits `seconds` seconds, showing the window as it is; keys and clicks do not end the wait and
  * are dropped. Works without a window too. A close request is handled during the wait. */
@@ -41,8 +40,6 @@ ZARN_Event ZARN_wait_keyboard_or_mouse(int* key, int* modifier, int* character, 
 ZARN_Event ZARN_wait_keyboard_or_mouse_or_seconds(int* key, int* modifier, int* character, int* x, int* y,
                                            int seconds);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

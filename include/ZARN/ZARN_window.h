@@ -21,9 +21,8 @@
 
 #include "ZARN_color.h"
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* Opens the program's window, `width` x `height` pixels, titled `title` (UTF-8, shown as is).
  * `short_title`, a shorter name for the window, is accepted but not shown: the systems the
@@ -101,8 +100,6 @@ void ZARN_load_screen(void);
  * request ends the program with status 0. */
 void ZARN_execute_at_exit(void (*function)(void* data), void* data);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

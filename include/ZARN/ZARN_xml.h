@@ -5,9 +5,8 @@
 /* A parsed XML document, made by ZARN_load_xml and released by ZARN_free_xml. */
 typedef struct ZARN_Xml ZARN_Xml;
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "ZARN_export.h"
+ZARN_BEGIN_DECLS
 
 /* Reads and parses the XML file at `path` (a relative path is taken from the working
  * directory). Returns a new document that the caller owns and releases with ZARN_free_xml.
@@ -41,7 +40,9 @@ ZARN_Xml* ZARN_load_xml(const char* path);
  * `reserved` is kept for a later use: pass NULL. The getters do not use it. */
 
 /* Returns the text of the node named by `path`, as a new UTF-8 string that the caller owns
- * and releases with free(); "" for an element that is present but holds no text. Returns
+ * and releases with free(); "" for an element that is present but holds no text. The string is
+ * always valid UTF-8: bytes of a file that are not (a Latin-1 file that declares UTF-8) are
+ * each replaced by U+FFFD, the replacement character. Returns
  * NULL when the element is missing, when `xml` is NULL (a file that failed to load), or when
  * memory runs out. */
 char* ZARN_get_string_value_from_xml(ZARN_Xml* xml, void* reserved, const char* path);
@@ -64,8 +65,6 @@ double ZARN_get_double_value_from_xml(ZARN_Xml* xml, void* reserved, const char*
  * afterwards. */
 void ZARN_free_xml(ZARN_Xml* xml);
 
-#ifdef __cplusplus
-}
-#endif
+ZARN_END_DECLS
 
 #endif

@@ -1,7 +1,11 @@
 // End-to-end tests of the examples browser (bin/zarn_examples_browser): its list of the 32
 // examples by level, running one by a click and one by the keyboard, the list coming back when
 // the example ends, an example that is not built shown greyed, the pictures of the gallery,
-// quitting with Escape or by closing the window, and no busy loop while it waits.
+// quitting with Escape or by closing the window, and no busy loop while it waits; the source
+// view and its paging; an example's standard error shown, however much it writes; the browser
+// started from another working directory; a still pointer that selects nothing; a key held
+// when an example ends that does not act on the list; a click on the list during a run that
+// leaves the example in front.
 //
 // The rows are found by their number badges, boxes of the level's colour (grey for an
 // example that is missing) at the left of each row, top to bottom.
@@ -67,7 +71,14 @@ constexpr Rgb kFailureText(240, 130, 110);
 const Rect kBadgeColumns{0, 30, 46, 640};
 constexpr int kRowTextLeft = 48, kRowTextRight = 680;
 const Rect kPanel{684, 30, 316, 640};
-const Rect kPanelBottom{684, 536, 316, 120};
+const Rect kPanelBottom{684, 466, 316, 190};
+// The source view: the commands' colour, the code's, the line numbers' and their column.
+constexpr Rgb kButton(52, 104, 168);
+constexpr Rgb kCommand(250, 220, 120);
+constexpr Rgb kCode(225, 230, 238);
+constexpr Rgb kBackground(22, 26, 36);
+const Rect kNumberColumn{38, 88, 14, 552};  // the last digit of each line number
+const Rect kCodeArea{56, 88, 944, 560};
 
 struct Row {
     Rect badge;
@@ -398,6 +409,269 @@ TEST(Browser, ShowsAMissingExampleGreyedAndTheGalleryPictures) {
     EXPECT_EQ(printed, "");
     std::error_code ignored;
     fs::remove_all(base, ignored);
+}
+
+}  // namespace
+
+namespace {
+
+// ------------------------------------------------------------------ the source view
+
+// The number of lines of a file.
+int line_count(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) ++n;
+    return n;
+}
+
+bool in_source_view(const Image& image) {
+    return count_ink(image, kCommand, {0, 30, 1000, 56}) > 200 && find_rows(image).empty();
+}
+
+// The rows of line numbers shown in the source view.
+std::size_t numbered_lines(const Image& image) {
+    return image.lines_where([](Rgb p) { return p != kBackground; }, kNumberColumn, 3).size();
+}
+
+TEST(Browser, ShowsTheSourceOfAnExamplePagedWithTheKeysBesideItsCommands) {
+    e2e::Display display;
+    e2e::Program browser(display, "zarn_examples_browser");
+    e2e::Window window = display.find_window(kTitle, browser);
+    window.move_pointer(900, 660);
+    std::vector<Row> rows = find_rows(window.capture());
+    ASSERT_EQ(rows.size(), std::size_t(kCount));
+
+    // S on hello world: its 25 lines on one page, numbered, with the two commands.
+    int hello_lines = line_count(e2e::repository_root() + "/beginner/1_hello_world.cpp");
+    ASSERT_GT(hello_lines, 5);
+    window.key("s");
+    Image image = window.wait_until(in_source_view, "the source view");
+    window.save_screenshot("browser_source_view");
+    EXPECT_EQ(numbered_lines(image), std::size_t(hello_lines));
+    EXPECT_GT(count_ink(image, kCode, kCodeArea), 500) << "the code";
+    EXPECT_GT(count_ink(image, kCommand, {0, 30, 1000, 56}), 1000) << "the two commands";
+    window.key("Escape");
+    window.wait_until([](const Image& i) { return find_rows(i).size() == kCount; }, "the list back");
+    EXPECT_TRUE(browser.running()) << "Escape in the source view goes back to the list only";
+
+    // The panel's button on medium_4_events, a source longer than a page: paged by the keys.
+    window.move_pointer(rows[13].x() + 300, rows[13].y());
+    image = window.wait_until([&](const Image& i) { return in_selection(i, rows[13]); }, "events selected");
+    Rect button = image.bounds_of(kButton, kPanel);
+    ASSERT_FALSE(button.empty()) << "the source button";
+    window.click(button.x + button.width / 2, button.y + button.height / 2);
+    Image first = window.wait_until(in_source_view, "the source view of events");
+    int events_lines = line_count(e2e::repository_root() + "/medium/4_events.cpp");
+    std::size_t page = numbered_lines(first);
+    ASSERT_GT(events_lines, int(page) + 10);
+    EXPECT_GE(page, 30u);
+    Image code = first.crop(kCodeArea);
+
+    window.key("Next");  // Page Down
+    Image second = window.wait_until([&](const Image& i) { return i.crop(kCodeArea).pixels != code.pixels; },
+                                     "the next page");
+    EXPECT_EQ(numbered_lines(second), page);
+    window.key("End");
+    Image last = window.wait_until([&](const Image& i) {
+        return i.crop(kCodeArea).pixels != second.crop(kCodeArea).pixels;
+    }, "the last page");
+    EXPECT_EQ(numbered_lines(last), page) << "the last page is full, ending on the last line";
+    window.key("Home");
+    window.wait_until([&](const Image& i) { return i.crop(kCodeArea).pixels == code.pixels; }, "the first page again");
+    window.key("Down");
+    window.wait_until([&](const Image& i) { return i.crop(kCodeArea).pixels != code.pixels; }, "one line down");
+    window.key("Up");
+    window.wait_until([&](const Image& i) { return i.crop(kCodeArea).pixels == code.pixels; }, "one line up");
+
+    // Return in the source view runs the example; the list comes back when it ends.
+    window.key("Return");
+    e2e::Window events = display.find_window("medium - 4 events", browser);
+    events.close_window();
+    events.wait_gone();
+    wait_back(window);
+    window.key("Escape");
+    EXPECT_EQ(browser.wait_exit(5).status, 0);
+}
+
+// ------------------------------------------------------------------ standard error, working directory
+
+TEST(Browser, ShowsWhatAnExampleWritesOnStandardErrorHoweverMuchItWrites) {
+    // A copy of bin/ whose random example is a script that writes far more than a pipe holds
+    // on standard error, then a last line, and fails.
+    char pattern[] = "/tmp/zarn-e2e-browser-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    fs::path base = pattern;
+    fs::path bin = base / "bin", root = base / "root";
+    fs::create_directories(bin);
+    fs::create_directories(root / "data");
+    for (const fs::directory_entry& file : fs::directory_iterator(e2e::bin_directory())) {
+        std::string name = file.path().filename().string();
+        if (name == "beginner_3_random") continue;
+        if (name == "zarn_examples_browser")
+            fs::copy_file(file.path(), bin / name);
+        else
+            fs::create_symlink(file.path(), bin / name);
+    }
+    {
+        std::ofstream script(bin / "beginner_3_random");
+        script << "#!/bin/sh\n"
+                  "i=0\n"
+                  "while [ $i -lt 3000 ]; do\n"
+                  "  echo \"ligne $i : quelque chose de long pour remplir le tube d'erreur bien vite\" >&2\n"
+                  "  i=$((i + 1))\n"
+                  "done\n"
+                  "echo 'Impossible d'\"'\"'ouvrir la sortie audio' >&2\n"
+                  "exit 3\n";
+    }
+    fs::permissions(bin / "beginner_3_random", fs::perms::owner_all);
+
+    e2e::Display display;
+    std::string output = (base / "output").string();
+    StartedBrowser browser(display, (bin / "zarn_examples_browser").string(), root.string(), output);
+    e2e::Window window = display.find_window(kTitle);
+    window.move_pointer(900, 660);
+    std::vector<Row> rows = find_rows(window.capture());
+    ASSERT_EQ(rows.size(), std::size_t(kCount));
+    long before = count_ink(window.capture(), kFailureText, kPanelBottom);
+
+    window.click(rows[2].x(), rows[2].y());
+    Image image = window.wait_until(
+        [&](const Image& i) { return count_ink(i, kFailureText, kPanelBottom) > before + 400; },
+        "the exit code and the standard error in the panel", 20);
+    window.save_screenshot("browser_standard_error");
+    // The outcome in the failure colour, then "Sortie d'erreur :" and its last lines.
+    std::vector<Rect> lines = image.lines_where([](Rgb p) { return ink(kFailureText, p, 24); }, kPanelBottom, 2);
+    EXPECT_GE(lines.size(), 5u) << "the exit code and several lines of standard error";
+    EXPECT_TRUE(children_of(browser.pid()).empty());
+
+    window.key("Escape");
+    EXPECT_EQ(browser.wait_exit(5), 0);
+    // The browser passes the example's standard error on, whole, to its own.
+    std::ifstream in(output);
+    std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_GT(printed.size(), 3000u * 60u);
+    EXPECT_NE(printed.find("ligne 2999 :"), std::string::npos);
+    EXPECT_NE(printed.find("Impossible d'ouvrir la sortie audio\n"), std::string::npos);
+    std::error_code ignored;
+    fs::remove_all(base, ignored);
+}
+
+TEST(Browser, StartedFromAnotherFolderFindsTheRepositoryAndRunsTheExamplesThere) {
+    char pattern[] = "/tmp/zarn-e2e-browser-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    fs::path elsewhere = pattern;
+    e2e::Display display;
+    std::string output = (elsewhere / "output").string();
+    StartedBrowser browser(display, e2e::bin_directory() + "/zarn_examples_browser", elsewhere.string(), output);
+    e2e::Window window = display.find_window(kTitle);
+    window.move_pointer(900, 660);
+    Image image = window.capture();
+    std::vector<Row> rows = find_rows(image);
+    ASSERT_EQ(rows.size(), std::size_t(kCount));
+    EXPECT_EQ(count_ink(image, kFailureText, kPanelBottom), 0) << "no warning about data/";
+
+    // The gallery's picture of the image example, from the repository.
+    window.move_pointer(rows[25].x() + 300, rows[25].y());
+    window.wait_until([&](const Image& i) {
+        Image picture = i.crop({kPanel.x + 4, 44, kPanel.width - 10, 214});
+        long colourful = picture.count_where([](Rgb p) { return p != Rgb(22, 26, 36) && !(p == e2e::kBlack); });
+        return in_selection(i, rows[25]) && colourful > 5000;
+    }, "the picture of the image example");
+
+    // The example runs from the repository root, and finds its image there.
+    window.click(rows[25].x(), rows[25].y());
+    e2e::Window example = display.find_window("advanced - 6 - image");
+    std::vector<pid_t> children = children_of(browser.pid());
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(link_target("/proc/" + std::to_string(children[0]) + "/cwd"), e2e::repository_root());
+    Image drawn = example.capture();
+    EXPECT_GT(drawn.count_where(e2e::not_black), drawn.width * drawn.height / 10) << "the image drawn";
+    example.close_window();
+    example.wait_gone();
+    wait_back(window);
+    window.key("Escape");
+    EXPECT_EQ(browser.wait_exit(5), 0);
+    std::error_code ignored;
+    fs::remove_all(elsewhere, ignored);
+}
+
+// ------------------------------------------------------------------ pointer, held keys, clicks
+
+TEST(Browser, AStillPointerSelectsNothingAndAKeyHeldPastAnExampleDoesNotActOnTheList) {
+    e2e::Display display;
+    // Where the window lies, and the row under a pointer put over the sixth example.
+    Rect area;
+    std::vector<Row> rows;
+    {
+        e2e::Program first(display, "zarn_examples_browser");
+        e2e::Window window = display.find_window(kTitle, first);
+        area = window.geometry();
+        rows = find_rows(window.capture());
+        ASSERT_EQ(rows.size(), std::size_t(kCount));
+        window.move_pointer(rows[5].x() + 300, rows[5].y());
+        window.wait_until([&](const Image& i) { return in_selection(i, rows[5]); }, "a moving pointer selects");
+        window.key("Escape");
+        ASSERT_TRUE(first.ends_within(5));
+    }
+
+    // Started again under that still pointer: the first example stays selected.
+    e2e::Program browser(display, "zarn_examples_browser");
+    e2e::Window window = display.find_window(kTitle, browser);
+    ASSERT_EQ(window.geometry(), area) << "the window opens at the same place";
+    e2e::sleep_seconds(0.5);
+    Image image = window.capture();
+    EXPECT_TRUE(in_selection(image, rows[0]));
+    EXPECT_FALSE(in_selection(image, rows[5])) << "the selection followed a pointer that did not move";
+
+    // The information example ends on a press of Escape; Escape stays held past its end, long
+    // enough for the key's auto-repeat to reach the list: the browser stays.
+    window.move_pointer(rows[9].x() + 300, rows[9].y());
+    window.wait_until([&](const Image& i) { return in_selection(i, rows[9]); }, "the tenth row");
+    window.key("Return");
+    e2e::Window info = display.find_window("beginner - 10 - library informations", browser);
+    info.press_key("Escape");
+    info.wait_gone();
+    wait_back(window);
+    e2e::sleep_seconds(1.5);
+    display.release_key("Escape");
+    e2e::sleep_seconds(0.3);
+    EXPECT_TRUE(browser.running()) << "a held Escape quit the list";
+    // A fresh press acts again.
+    window.key("Up");
+    window.wait_until([&](const Image& i) { return in_selection(i, rows[8]); }, "a fresh key acting");
+    window.key("Escape");
+    EXPECT_EQ(browser.wait_exit(5).status, 0);
+}
+
+TEST(Browser, AClickOnTheListWhileAnExampleRunsLeavesTheExampleInFront) {
+    e2e::Display display;
+    e2e::Program browser(display, "zarn_examples_browser");
+    e2e::Window window = display.find_window(kTitle, browser);
+    window.move_pointer(900, 660);
+    std::vector<Row> rows = find_rows(window.capture());
+    ASSERT_EQ(rows.size(), std::size_t(kCount));
+    window.click(rows[0].x(), rows[0].y());
+    e2e::Window hello = display.find_window("beginner - 1 - hello world", browser);
+
+    // A click on the list, beside the example's window: the browser steps aside.
+    Rect outer = window.geometry(), inner = hello.geometry();
+    int x = rows[20].x(), y = rows[20].y();
+    ASSERT_FALSE(inner.contains(outer.x + x, outer.y + y)) << "the click must miss the example";
+    window.click(x, y);
+    wait_for([&] { return !window.viewable(); }, "the browser to step aside");
+    wait_for([&] { return hello.active(); }, "the example in front");
+    EXPECT_TRUE(hello.viewable());
+    EXPECT_TRUE(browser.running());
+
+    // When the example ends, the list comes back in front.
+    hello.close_window();
+    hello.wait_gone();
+    wait_for([&] { return window.viewable(); }, "the list shown again");
+    wait_back(window);
+    window.key("Escape");
+    EXPECT_EQ(browser.wait_exit(5).status, 0);
 }
 
 }  // namespace

@@ -639,6 +639,80 @@ TEST_F(BookTest, TheFixtureBookThatReachesOutsideItsImageDirectoryIsRefused) {
     EXPECT_NE(said.find("sortirait de son répertoire"), std::string::npos) << said;
 }
 
+TEST_F(BookTest, LinksAreFollowedInsideTheirDirectoryAndRefusedWhenTheyLeadOut) {
+    // strip.png seen through links that stay inside: by a relative name, from a subdirectory,
+    // and by the directory's own absolute path.
+    ASSERT_EQ(symlink("strip.png", dir.file("images/same.png").c_str()), 0);
+    ASSERT_EQ(symlink("../strip.png", dir.file("images/walk/up.png").c_str()), 0);
+    ASSERT_EQ(symlink(dir.file("images/strip.png").c_str(), dir.file("images/absolute.png").c_str()), 0);
+    testing::internal::CaptureStderr();
+    ZARN_Animation_book* book = load(R"(<animation_book><sequence name="s">
+      <frame><image file="same.png" x="10" width="8" height="8"/></frame>
+      <frame><image file="walk/up.png" x="20" width="8" height="8"/></frame>
+      <frame><image file="absolute.png" width="8" height="8"/></frame>
+    </sequence></animation_book>)");
+    std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(book, nullptr) << said;
+    EXPECT_EQ(said, "");
+    ZARN_Animation* animation = ZARN_create_animation(ZARN_get_animation_from_name(book, "s"));
+    ZARN_play_animation(animation);
+    std::vector<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        seen.push_back(shown(animation));
+        ZARN_update_animation(animation);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 0}));
+    ZARN_free_animation(animation);
+    ZARN_free_animation_book(book);
+
+    // Links that lead out, the last one through a directory link; and a sound on a device.
+    ASSERT_EQ(symlink("../book.xml", dir.file("images/out.png").c_str()), 0);
+    ASSERT_EQ(symlink("/etc", dir.file("images/etc").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", dir.file("sounds/zero.wav").c_str()), 0);
+    for (const char* frame : {"<image file=\"out.png\"/>", "<image file=\"etc/passwd\"/>",
+                              "<sound file=\"zero.wav\"/>"}) {
+        SCOPED_TRACE(frame);
+        testing::internal::CaptureStderr();
+        book = load(std::string("<animation_book><sequence name=\"s\"><frame>") + frame +
+                    "</frame></sequence></animation_book>");
+        said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(book, nullptr);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("hors de son répertoire"), std::string::npos) << said;
+        ZARN_free_animation_book(book);
+    }
+}
+
+TEST_F(BookTest, ARectangleMayReachPastItsPictureButNotLieWhollyOutsideIt) {
+    // strip.png is 30 x 10: a rectangle from x = 25, 8 wide, keeps 5 columns and pads 3.
+    testing::internal::CaptureStderr();
+    ZARN_Animation_book* book = load(R"(<animation_book><sequence name="s">
+      <frame><image file="strip.png" x="25" width="8" height="8"/></frame>
+      <frame><image file="strip.png" x="25" width="8" height="8"/></frame>
+    </sequence></animation_book>)");
+    std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(book, nullptr) << said;
+    ZARN_Animation* animation = ZARN_create_animation(ZARN_get_animation_from_name(book, "s"));
+    zarn::fill_rectangle(0, 0, 64, 32, kBackground);
+    ZARN_draw_animation(animation, 0, 0, 0);
+    EXPECT_EQ(pixel(0, 0), kFrameColors[2]);
+    EXPECT_EQ(pixel(7, 0), kBackground);  // transparent padding
+    ZARN_free_animation(animation);
+    ZARN_free_animation_book(book);
+
+    for (const char* rectangle : {"x=\"30\" width=\"8\"", "x=\"-8\" width=\"8\"", "y=\"10\" height=\"4\"",
+                                  "x=\"5\" y=\"-100\" width=\"4\" height=\"100\""}) {
+        SCOPED_TRACE(rectangle);
+        testing::internal::CaptureStderr();
+        book = load(std::string("<animation_book><sequence name=\"s\"><frame><image file=\"strip.png\" ") +
+                    rectangle + "/></frame></sequence></animation_book>");
+        said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(book, nullptr);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("entièrement hors de l'image"), std::string::npos) << said;
+    }
+}
+
 TEST_F(BookTest, TheBookOfTheExamplesHoldsWalkAndRunCutFromTheCreatureStrips) {
     testing::internal::CaptureStderr();
     ZARN_Animation_book* book = ZARN_load_animation_book(

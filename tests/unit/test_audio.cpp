@@ -4,6 +4,8 @@
 // file: the tests play sounds of constant level (written here as WAV files), so that each play
 // shows in the output as a plateau of known height.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <SDL2/SDL_mixer.h>
 
@@ -386,6 +388,25 @@ TEST(Music, PlaysAsManyTimesAsAskedOrWithoutEndUntilStopped) {
             EXPECT_NEAR(seconds(runs[i].first - runs[i - 1].first), 0.5, 0.01);
         EXPECT_EQ(peak(out), 6000);
     }
+}
+
+TEST(Music, StreamsFromTheFileOpenedAtLoadingWhateverItsNameLeadsToAfterwards) {
+    Capture capture;
+    std::string wav = capture.dir.file("tone.wav");
+    write_wav(wav, {{6000, 0.6}});
+    ASSERT_EQ(ZARN_init_audio(), 0);
+    ZARN_Music* music = ZARN_load_music(wav.c_str());
+    ASSERT_NE(music, nullptr);
+    // The name now leads to a FIFO: the music still reads the file it opened.
+    ASSERT_EQ(unlink(wav.c_str()), 0);
+    ASSERT_EQ(mkfifo(wav.c_str(), 0600), 0);
+    ZARN_play_music(music, 1.0f, 1);
+    sleep_ms(900);
+    ZARN_free_music(music);
+    std::vector<int> out = capture.finish();
+    auto runs = runs_above(out, 1000);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_NEAR(seconds(runs[0].second - runs[0].first), 0.6, 0.01);
 }
 
 TEST(Music, VolumeStopAndFreeWhilePlaying) {

@@ -527,9 +527,9 @@ TEST_F(Core, ARefusedSizeChangeSaysSoInOneLineAndKeepsTheWindowAsItWas) {
     }
 }
 
-TEST(CoreWithoutWindow, EachWindowCallSaysOnceThatNoWindowIsOpen) {
-    zarn::library().warned_without_window.clear();
-    testing::internal::CaptureStderr();
+// Each window call three times without a window, then the end of the process (2 if a call
+// did more than nothing).
+[[noreturn]] void window_calls_without_window() {
     for (int pass = 0; pass < 3; ++pass) {
         ZARN_actualise_window();
         ZARN_change_window_size(100, 100);
@@ -537,19 +537,23 @@ TEST(CoreWithoutWindow, EachWindowCallSaysOnceThatNoWindowIsOpen) {
         ZARN_disable_full_screen();
         ZARN_save_screen();
         ZARN_load_screen();
-        int w = 0, h = 0;
-        ZARN_get_size_of_text("mesurer ne demande pas de fenêtre", &w, &h);  // silent
-        EXPECT_GT(w, 0);
+        int width = 0;
+        ZARN_get_size_of_text("mesurer ne demande pas de fenêtre", &width, nullptr);  // silent
+        if (width <= 0 || ZARN_get_window_width() != 0 || ZARN_is_full_screen() != 0) std::exit(2);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "ZARN : aucune fenêtre n'est ouverte : ZARN_actualise_window n'affiche rien\n"
-              "ZARN : aucune fenêtre n'est ouverte : ZARN_change_window_size ne change rien\n"
-              "ZARN : aucune fenêtre n'est ouverte : ZARN_enable_full_screen ne change rien\n"
-              "ZARN : aucune fenêtre n'est ouverte : ZARN_disable_full_screen ne change rien\n"
-              "ZARN : aucune fenêtre n'est ouverte : ZARN_save_screen ne garde rien\n"
-              "ZARN : aucune fenêtre n'est ouverte : ZARN_load_screen ne dessine rien\n");
-    EXPECT_EQ(ZARN_get_window_width(), 0);
-    EXPECT_EQ(ZARN_is_full_screen(), 0);
+    std::exit(0);
+}
+
+TEST(CoreWithoutWindow, EachWindowCallSaysOnceThatNoWindowIsOpen) {
+    // in a fresh process, where no call has said it yet
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(window_calls_without_window(), ::testing::ExitedWithCode(0),
+        "^ZARN : aucune fenêtre n'est ouverte : ZARN_actualise_window n'affiche rien\n"
+        "ZARN : aucune fenêtre n'est ouverte : ZARN_change_window_size ne change rien\n"
+        "ZARN : aucune fenêtre n'est ouverte : ZARN_enable_full_screen ne change rien\n"
+        "ZARN : aucune fenêtre n'est ouverte : ZARN_disable_full_screen ne change rien\n"
+        "ZARN : aucune fenêtre n'est ouverte : ZARN_save_screen ne garde rien\n"
+        "ZARN : aucune fenêtre n'est ouverte : ZARN_load_screen ne dessine rien\n$");
 }
 
 // ------------------------------------------------------------------ what the window shows

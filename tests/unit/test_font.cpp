@@ -2,7 +2,11 @@
 // freeing in every order the examples and the library's shutdown can produce.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -156,13 +160,16 @@ TEST_F(Font, InvalidUtf8IsDrawnAsAMarkNotSkipped) {
 }
 
 // Files that cannot give a font: one line on standard error naming the file, and no handle.
-struct BadFontCase { const char* name; const char* path; int size; const char* named; };
+struct BadFontCase { const char* name; const char* path; int size; const char* named; const char* reason; };
 const BadFontCase kBadFonts[] = {
-    {"missing", "./data/font/absente.ttf", 20, "./data/font/absente.ttf"},
-    {"not_a_font", "./data/font/Garuda-Oblique.LICENSE.txt", 20, "Garuda-Oblique.LICENSE.txt"},
-    {"directory", "./data/font", 20, "./data/font"},
-    {"size_zero", "./data/font/Garuda-Oblique.ttf", 0, "Garuda-Oblique.ttf"},
-    {"negative_size", "./data/font/Garuda-Oblique.ttf", -5, "Garuda-Oblique.ttf"},
+    {"missing", "./data/font/absente.ttf", 20, "./data/font/absente.ttf", "fichier introuvable"},
+    {"not_a_font", "./data/font/Garuda-Oblique.LICENSE.txt", 20, "Garuda-Oblique.LICENSE.txt",
+     "ce n'est pas une police TrueType"},
+    {"directory", "./data/font", 20, "./data/font", "c'est un répertoire"},
+    {"size_zero", "./data/font/Garuda-Oblique.ttf", 0, "Garuda-Oblique.ttf", "taille 0 invalide (de 1 à 1000)"},
+    {"negative_size", "./data/font/Garuda-Oblique.ttf", -5, "Garuda-Oblique.ttf", "taille -5 invalide"},
+    {"size_too_large", "./data/font/Garuda-Oblique.ttf", 100000, "Garuda-Oblique.ttf",
+     "taille 100000 invalide (de 1 à 1000)"},
 };
 
 class BadFont : public Font, public ::testing::WithParamInterface<BadFontCase> {};
@@ -174,6 +181,7 @@ TEST_P(BadFont, GivesNullAndOneLineNamingTheFile) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(font, nullptr);
     EXPECT_NE(err.find(c.named), std::string::npos) << err;
+    EXPECT_NE(err.find(c.reason), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     // The example goes on with that handle: drawing and freeing do nothing.
     ZARN_draw_text_with_font(10, 10, kLine, font, kGreen);
@@ -218,6 +226,48 @@ TEST(FontLifetime, FontFreedAfterTheLibraryStoppedTextsIsLeftAlone) {
     for (uint32_t p : zarn::library().pixels) ASSERT_EQ(p, 0xFF000000u);
     ZARN_free_font(font);
     ZARN_free_window();
+}
+
+TEST(FontLifetime, TheTextShutdownClosesOpenFontsAndTextsStartAgainAfterIt) {
+    ZARN_Font* before = ZARN_load_font(kGaruda, 20);
+    ASSERT_NE(before, nullptr);
+    zarn::close_text();
+    EXPECT_EQ(before->font, nullptr);  // dead: its face was closed by the shutdown
+    ZARN_Font* after = ZARN_load_font(kGaruda, 20);
+    ASSERT_NE(after, nullptr);
+    ZARN_create_window("font", "font", 200, 100);
+    ZARN_draw_text_with_font(10, 10, kLine, after, kGreen);
+    long lit = 0;
+    for (uint32_t p : zarn::library().pixels) lit += (p & 0x00FFFFFFu) != 0;
+    EXPECT_GT(lit, 0);
+    ZARN_free_window();
+    ZARN_free_font(before);
+    ZARN_free_font(after);
+}
+
+TEST(FontLifetime, GlyphsAreReadFromTheFileOpenedAtLoadingNotFromItsPathAgain) {
+    char pattern[] = "/tmp/zarn_font_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string copy = std::string(pattern) + "/font.ttf";
+    {
+        std::ifstream in(kGaruda, std::ios::binary);
+        std::ofstream out(copy, std::ios::binary);
+        out << in.rdbuf();
+    }
+    ZARN_Font* font = ZARN_load_font(copy.c_str(), 30);
+    ASSERT_NE(font, nullptr);
+    // The name now leads to something else: the font still draws from the file it opened.
+    ASSERT_EQ(unlink(copy.c_str()), 0);
+    ASSERT_EQ(mkfifo(copy.c_str(), 0644), 0);
+    ZARN_create_window("font", "font", 640, 100);
+    ZARN_draw_text_with_font(10, 10, "Wxyzàéû", font, kGreen);
+    long lit = 0;
+    for (uint32_t p : zarn::library().pixels) lit += (p & 0x00FFFFFFu) != 0;
+    EXPECT_GT(lit, 0);
+    ZARN_free_window();
+    ZARN_free_font(font);
+    unlink(copy.c_str());
+    rmdir(pattern);
 }
 
 }  // namespace

@@ -2,8 +2,13 @@
 // drawing over the window, pixel reads, partial copies, and null handles everywhere.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_image.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "internal.h"
@@ -167,6 +172,113 @@ TEST(ImageLoad, MissingOrCorruptFileGivesNullAndOneLineNamingIt) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(ZARN_load_image(nullptr), nullptr);
     EXPECT_EQ(count_lines(testing::internal::GetCapturedStderr()), 1);
+}
+
+// The four formats read, each through its own header reader and decoder: files made here from
+// one 3 x 2 picture (SDL's and SDL2_image's own writers for BMP and JPEG, a GIF by hand).
+class ImageFormats : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zarn_image_formats_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr);
+        const uint32_t colours[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFF808080};
+        for (int y = 0; y < 2; ++y)
+            std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, colours + 3 * y, 12);
+        ASSERT_EQ(SDL_SaveBMP(s, (dir_ + "/p.bmp").c_str()), 0);
+        ASSERT_EQ(IMG_SaveJPG(s, (dir_ + "/p.jpg").c_str(), 100), 0);
+        SDL_FreeSurface(s);
+        // 2 x 1: one red pixel, one transparent (index 1 of the table is the key).
+        write("p.gif", std::string("GIF89a\x02\x00\x01\x00\x80\x00\x00", 13) +
+                           std::string("\xFF\x00\x00\x00\x00\xFF", 6) +
+                           std::string("\x21\xF9\x04\x01\x00\x00\x01\x00", 8) +
+                           std::string("\x2C\x00\x00\x00\x00\x02\x00\x01\x00\x00", 10) +
+                           std::string("\x02\x02\x44\x0A\x00\x3B", 6));
+    }
+    void TearDown() override {
+        for (const char* name : {"p.bmp", "p.jpg", "p.gif", "second_frame.gif", "other"})
+            unlink((dir_ + "/" + name).c_str());
+        rmdir(dir_.c_str());
+    }
+    void write(const char* name, const std::string& bytes) {
+        FILE* f = std::fopen((dir_ + "/" + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    std::string path(const char* name) const { return dir_ + "/" + name; }
+    std::string dir_;
+};
+
+TEST_F(ImageFormats, BmpJpegAndGifLoadWithTheirPixels) {
+    ZARN_Image* bmp = ZARN_load_image(path("p.bmp").c_str());
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_EQ(size_of(bmp).w, 3);
+    EXPECT_EQ(size_of(bmp).h, 2);
+    EXPECT_EQ(pixel(bmp, 0, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(bmp, 2, 1), (Rgba{128, 128, 128, 255}));
+    ZARN_free_image(bmp);
+
+    ZARN_Image* jpg = ZARN_load_image(path("p.jpg").c_str());
+    ASSERT_NE(jpg, nullptr);
+    EXPECT_EQ(size_of(jpg).w, 3);
+    EXPECT_EQ(size_of(jpg).h, 2);
+    EXPECT_EQ(pixel(jpg, 0, 0).a, 255);  // lossy colours, but opaque
+    ZARN_free_image(jpg);
+
+    ZARN_Image* gif = ZARN_load_image(path("p.gif").c_str());
+    ASSERT_NE(gif, nullptr);
+    EXPECT_EQ(size_of(gif).w, 2);
+    EXPECT_EQ(size_of(gif).h, 1);
+    EXPECT_EQ(pixel(gif, 0, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(gif, 1, 0).a, 0);  // the transparent index
+    ZARN_free_image(gif);
+}
+
+TEST_F(ImageFormats, AGifFrameLargerThanTheLimitIsRefusedBeforeDecoding) {
+    // The first frame is sound; the second declares 40000 x 40000 inside a 2 x 1 screen.
+    std::string gif;
+    {
+        FILE* f = std::fopen(path("p.gif").c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char b[64];
+        gif.append(b, std::fread(b, 1, sizeof b, f));
+        std::fclose(f);
+    }
+    gif.pop_back();  // the trailer
+    gif += std::string("\x2C\x00\x00\x00\x00\x40\x9C\x40\x9C\x00\x02\x02\x44\x0A\x00\x3B", 16);
+    write("second_frame.gif", gif);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ZARN_load_image(path("second_frame.gif").c_str()), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count_lines(err), 1) << err;
+    EXPECT_NE(err.find("40000 x 40000"), std::string::npos) << err;
+}
+
+TEST_F(ImageFormats, OtherFormatsAreRefusedByName) {
+    struct Refused {
+        std::string bytes;
+        const char* said;
+    };
+    const Refused refused[] = {
+        {std::string("RIFF\x10\x00\x00\x00WEBPVP8 ", 16), "WebP"},
+        {std::string("II*\x00\x08\x00\x00\x00", 8), "TIFF"},
+        {"  <svg width=\"9\" height=\"9\"/>", "SVG"},
+        {std::string("\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x01\x00\x20\x08", 18) +
+             std::string(4, '\x7F'),
+         "format d'image non reconnu"},  // TGA, which has no magic
+    };
+    for (const Refused& r : refused) {
+        write("other", r.bytes);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ZARN_load_image(path("other").c_str()), nullptr) << r.said;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count_lines(err), 1) << err;
+        EXPECT_NE(err.find(r.said), std::string::npos) << err;
+        EXPECT_NE(err.find("PNG, JPEG, BMP, GIF"), std::string::npos) << err;
+    }
 }
 
 // ---------------------------------------------------------------- resizing

@@ -230,6 +230,16 @@ TEST(XmlValues, OtherEncodingsComeBackInUtf8) {
     EXPECT_EQ(from_utf16.text("/a/b"), "Été");
 }
 
+TEST(XmlValues, BytesThatAreNotUtf8InAFileThatSaysUtf8ComeBackReplaced) {
+    TempDir dir;
+    // Latin-1 "é", a lone continuation byte, a truncated sequence and an overlong "/", in a
+    // file that declares UTF-8; the valid "ü" between them stays.
+    Document doc(dir.write("wrong.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                                        "<a><b>caf\xE9 \x80 \xC3\xBC \xE2\x82 \xC0\xAF</b></a>"));
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    EXPECT_EQ(doc.text("/a/b"), "caf" + r + " " + r + " \xC3\xBC " + r + r + " " + r + r);
+}
+
 // ------------------------------------------------------------------ files that do not load
 
 TEST(XmlLoad, MissingOrBrokenFilesGiveOneLineAndNull) {

@@ -1,29 +1,46 @@
 // The examples browser, a ZARN program: its window lists the 32 examples by level. Pointing at
 // one shows its picture from docs/gallery/ (when there is one); clicking it, or choosing it
-// with the arrow keys and Return, runs it as a separate program from the working directory,
-// and the list comes back when it ends. Escape or closing the window quits.
+// with the arrow keys and Return, runs it as a separate program, from the repository root, and
+// the list comes back when it ends, with how it ended and what it wrote on standard error.
+// S, or the panel's button, shows the example's source, paged with the keys, beside the
+// commands that build and run it by hand. Escape or closing the window quits.
 //
 // The programs are looked for next to the browser's own executable; one that is not there is
-// listed greyed, with the reason. The browser sleeps between passes of its loop (the library's
-// frame-rate delay), so that it costs nothing while the user only looks at it.
+// listed greyed, with the reason. The repository (data/, docs/gallery/, the sources) is found
+// from the executable's place too (build/bin/ lies two folders below it), so the browser works
+// from any working directory. It sleeps between passes of its loop (the library's frame-rate
+// delay), so that it costs nothing while the user only looks at it.
 #include <ZARN/ZARN_all.h>
 
+// SDL itself, for what the library does not do: stepping aside (minimising the browser's
+// window) when the user clicks it while an example runs, so that the example stays in front.
+#include <SDL.h>
+
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "examples_table.h"
+#include "keyboard_state.h"
 
 extern char** environ;
 
@@ -52,7 +69,22 @@ constexpr int kPanelX = 688;       // the preview panel, right of the list
 constexpr int kPanelWidth = 296;
 constexpr int kPictureTop = 40;
 constexpr int kPictureHeight = 222;
+constexpr int kStatusTop = 470;    // the last run's outcome and standard error, at least this low
+constexpr int kButtonHeight = 20;
 
+// The source view: a heading, the two commands in a box, then the code, one line every
+// kCodeStep pixels, numbered.
+constexpr int kCommandTop = 34;
+constexpr int kCodeTop = 92;
+constexpr int kCodeStep = 16;
+constexpr int kCodeLines = (kWindowHeight - 36 - kCodeTop) / kCodeStep;  // lines of one page
+constexpr int kNumberRight = 50;   // the line numbers end there
+constexpr int kCodeX = 60;
+
+constexpr int kSettleMs = 1000;    // the wait for the keys' release when it cannot be asked
+constexpr int kHeldKeysMs = 10000; // the longest wait for keys held past an example's end
+constexpr std::size_t kErrorKept = 16384;  // bytes of an example's standard error kept
+constexpr int kErrorLinesShown = 8;
 struct Palette {
     ZARN_Color background = ZARN_rgba(22, 26, 36, 255);
     ZARN_Color selection = ZARN_rgba(44, 62, 100, 255);
@@ -65,6 +97,11 @@ struct Palette {
     ZARN_Color badge_text = ZARN_rgba(20, 20, 20, 255);
     ZARN_Color failure = ZARN_rgba(240, 130, 110, 255);
     ZARN_Color frame = ZARN_rgba(70, 78, 96, 255);
+    ZARN_Color button = ZARN_rgba(52, 104, 168, 255);       // the panel's "source" button
+    ZARN_Color command_box = ZARN_rgba(34, 40, 54, 255);    // behind the commands of the source view
+    ZARN_Color command = ZARN_rgba(250, 220, 120, 255);
+    ZARN_Color code = ZARN_rgba(225, 230, 238, 255);
+    ZARN_Color line_number = ZARN_rgba(110, 118, 134, 255);
 };
 
 ZARN_Color badge_color(Level level) {
@@ -99,17 +136,48 @@ struct Entry {
     int picture_width = 0, picture_height = 0;
 };
 
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool contains(int px, int py) const {
+        return width > 0 && px >= x && py >= y && px < x + width && py < y + height;
+    }
+};
+
+enum class View { list, source };
+
 struct Browser {
     std::vector<Entry> entries;
     std::vector<int> row_top;      // y of each entry's row
+    std::string root;              // the repository: data/, docs/gallery/, the sources; "" if not found
     int selected = 0;              // the row pointed at or chosen with the keys
     int pressed = -1;              // row under the left button's last press, -1 if none
+    bool source_button_pressed = false;
+    Rect source_button;            // where the panel's button lies, once drawn
     int running = -1;              // entry whose program runs now, -1 if none
     bool close_requested = false;  // set by the library when the window is asked to close
     bool quit = false;
     std::string status_label;      // "Dernier lancement :", or "Attention :" before any run
     std::string status;            // what happened to the last program started
     bool status_is_failure = false;
+    std::string error_output;      // what it wrote on standard error (its end, when long)
+
+    // The pointer: a motion selects the row under it only once the pointer has really moved,
+    // not for the position that the window learns when it appears under a still pointer.
+    bool pointer_known = false;
+    int pointer_x = 0, pointer_y = 0;
+
+    // Keys held when an example ended (the one that ended it, say) reach the list as presses
+    // once the example's window has gone, by their auto-repeat: after an example, presses do
+    // nothing until the keyboard has been seen with no key down. Where the X server cannot be
+    // asked, for a second after the example.
+    bool wait_keys_up = false;
+    int wait_keys_until = -1;      // ZARN_get_time() when the wait ends in any case
+
+    View view = View::list;
+    std::vector<std::string> source_lines;  // the source shown, tabs expanded
+    std::string source_problem;             // why it cannot be shown, or ""
+    int source_top = 0;                     // index of the first line shown
+    ZARN_Font* code_font = nullptr;         // a monospace font, or null for the default one
     Palette colors;
 };
 
@@ -117,7 +185,7 @@ struct Browser {
 // loop then ends by itself (and first stops a program still running).
 void request_close(void* data) { *static_cast<bool*>(data) = true; }
 
-// ------------------------------------------------------------------ programs
+// ------------------------------------------------------------------ the repository, programs
 // The directory of the browser's own executable, where the build puts the examples too.
 std::string own_directory(const char* argv0) {
     std::vector<char> buffer(PATH_MAX + 1);
@@ -126,6 +194,38 @@ std::string own_directory(const char* argv0) {
     std::size_t slash = self.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : self.substr(0, slash);
+}
+
+bool is_directory(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The absolute form of an existing path, or "".
+std::string absolute(const std::string& path) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) return "";
+    std::string result = resolved;
+    free(resolved);
+    return result;
+}
+
+// The repository whose data the examples read: the first folder holding data/ among the
+// executable's folder and the two above it (build/bin/ is two below the root), then the
+// working directory, then the source folder that the browser was built from.
+std::string find_repository(const std::string& own) {
+    std::vector<std::string> candidates = {own, own + "/..", own + "/../.."};
+    candidates.push_back(".");
+#ifdef ZARN_BROWSER_SOURCE_DIR
+    candidates.push_back(ZARN_BROWSER_SOURCE_DIR);
+#endif
+    for (const std::string& folder : candidates) {
+        if (is_directory(folder + "/data")) {
+            std::string root = absolute(folder);
+            if (!root.empty()) return root;
+        }
+    }
+    return "";
 }
 
 // Looks whether the entry's program is there and can be run, and says why not.
@@ -175,6 +275,71 @@ std::string describe_end(const char* program, int status, bool* failure) {
     }
     return line;
 }
+
+// ------------------------------------------------------------------ standard error
+// Reads what a running example writes on standard error, on a thread of its own, as soon as
+// it comes, so that the pipe never fills and the example never waits on it. What is read is
+// passed on to the browser's own standard error (the terminal sees it as before) and kept,
+// its last kErrorKept bytes, for the panel.
+class ErrorReader {
+public:
+    explicit ErrorReader(int fd) : fd_(fd), thread_([this] { read_all(); }) {}
+    ~ErrorReader() { finish(0); }
+    ErrorReader(const ErrorReader&) = delete;
+    ErrorReader& operator=(const ErrorReader&) = delete;
+
+    // Waits, at most `timeout_ms`, for the end of the output (the example and whatever it
+    // started have closed it), stops reading, and returns what was kept.
+    std::string finish(int timeout_ms) {
+        for (int waited = 0; !ended_ && waited < timeout_ms; waited += 10) usleep(10000);
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+        std::lock_guard<std::mutex> lock(mutex_);
+        return truncated_ ? "…" + text_ : text_;
+    }
+
+private:
+    void read_all() {
+        char buffer[4096];
+        while (!stop_) {
+            pollfd p{fd_, POLLIN, 0};
+            int ready = poll(&p, 1, 50);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) continue;
+            ssize_t n = read(fd_, buffer, sizeof buffer);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n <= 0) break;
+            ssize_t written = 0;
+            while (written < n) {
+                ssize_t w = write(STDERR_FILENO, buffer + written, std::size_t(n - written));
+                if (w <= 0) break;
+                written += w;
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            text_.append(buffer, std::size_t(n));
+            if (text_.size() > kErrorKept) {
+                // Keep the end, from the start of a line (or of a UTF-8 character).
+                std::size_t cut = text_.size() - kErrorKept;
+                std::size_t line = text_.find('\n', cut);
+                cut = line != std::string::npos && line + 1 < text_.size() ? line + 1 : cut;
+                while (cut < text_.size() && (static_cast<unsigned char>(text_[cut]) & 0xC0) == 0x80) ++cut;
+                text_.erase(0, cut);
+                truncated_ = true;
+            }
+        }
+        ended_ = true;
+    }
+
+    int fd_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> ended_{false};
+    std::mutex mutex_;
+    std::string text_;
+    bool truncated_ = false;
+    std::thread thread_;
+};
 
 // ------------------------------------------------------------------ texts
 int text_width(const std::string& text) {
@@ -245,17 +410,68 @@ int draw_paragraph(int x, int y, const std::string& text, int width, ZARN_Color 
 }
 
 // ------------------------------------------------------------------ pictures
-// Loads the entry's picture from docs/gallery/<program>.png, once, if that file exists, and
-// fits it to the panel.
-void load_picture(Entry& entry) {
+// Loads the entry's picture from the repository's docs/gallery/<program>.png, once, if that
+// file exists, and fits it to the panel.
+void load_picture(const Browser& b, Entry& entry) {
     if (entry.picture_tried) return;
     entry.picture_tried = true;
-    std::string path = std::string("docs/gallery/") + entry.info->program + ".png";
+    if (b.root.empty()) return;
+    std::string path = b.root + "/docs/gallery/" + entry.info->program + ".png";
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     entry.picture = ZARN_load_image(path.c_str());
     ZARN_resize_image_with_proportions(entry.picture, kPanelWidth - 2, kPictureHeight - 2);
     ZARN_get_image_size(entry.picture, &entry.picture_width, &entry.picture_height);
+}
+
+// ------------------------------------------------------------------ sources
+// The commands that build and run the example by hand: in the repository, and against an
+// installed ZARN (from the repository root too, where its data is).
+std::string command_in_repository(const ExampleInfo& info) {
+    return std::string("cmake --build build --target ") + info.program + " && build/bin/" + info.program;
+}
+std::string command_installed(const ExampleInfo& info) {
+    return std::string("c++ ") + info.source + " $(pkg-config --cflags --libs zarn-0) -o " +
+           info.program + " && ./" + info.program;
+}
+
+// Reads the entry's source file into lines, tabs made spaces; says why when it cannot.
+void load_source(Browser& b, const Entry& e) {
+    b.source_lines.clear();
+    b.source_problem.clear();
+    b.source_top = 0;
+    std::string path = b.root.empty() ? std::string(e.info->source) : b.root + "/" + e.info->source;
+    struct stat st;
+    if (b.root.empty()) {
+        b.source_problem = "Le dépôt de ZARN est introuvable : la source " + std::string(e.info->source) +
+                           " ne peut pas être montrée.";
+        return;
+    }
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (1 << 20)) {
+        b.source_problem = "Le fichier " + path + " est introuvable ou n'est pas un fichier source.";
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string expanded;
+        for (char c : line) {
+            if (c == '\t')
+                expanded.append(4 - expanded.size() % 4, ' ');
+            else
+                expanded += c;
+        }
+        b.source_lines.push_back(expanded);
+    }
+    if (!in.eof()) b.source_problem = "Le fichier " + path + " n'a pas pu être lu en entier.";
+}
+
+int last_source_top(const Browser& b) { return std::max(0, int(b.source_lines.size()) - kCodeLines); }
+
+void open_source(Browser& b) {
+    load_source(b, b.entries[b.selected]);
+    b.view = View::source;
 }
 
 // ------------------------------------------------------------------ drawing
@@ -301,10 +517,33 @@ void draw_row(const Browser& b, int i) {
     ZARN_draw_text(kSummaryX, y + 1, fit(line, kListRight - kSummaryX).c_str(), summary);
 }
 
+// The last lines of `text`, wrapped to `width` (at most `count` of them), its empty end set
+// aside.
+std::vector<std::string> last_lines(const std::string& text, std::size_t count, int width) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    while (!lines.empty() && lines.back().find_first_not_of(" \t\r") == std::string::npos) lines.pop_back();
+    if (lines.size() > count) lines.erase(lines.begin(), lines.end() - long(count));
+    std::vector<std::string> wrapped;
+    for (const std::string& line : lines) {
+        std::string clean;
+        for (char c : line) clean += (c == '\t' || c == '\r') ? ' ' : c;
+        for (const std::string& part : wrap(clean, width)) wrapped.push_back(part);
+    }
+    if (wrapped.size() > count) wrapped.erase(wrapped.begin(), wrapped.end() - long(count));
+    return wrapped;
+}
+
 void draw_panel(Browser& b) {
     const Palette& c = b.colors;
     Entry& e = b.entries[b.selected];
-    load_picture(e);
+    load_picture(b, e);
 
     ZARN_draw_text(kPanelX, 14, "Aperçu", c.label);
     ZARN_draw_rectangle(kPanelX, kPictureTop, kPanelWidth, kPictureHeight, c.frame);
@@ -324,7 +563,16 @@ void draw_panel(Browser& b) {
     y = draw_paragraph(kPanelX, y, heading, kPanelWidth, heading_color(e.info->level));
     y = draw_paragraph(kPanelX, y, e.info->summary, kPanelWidth, c.summary) + 8;
     y = draw_paragraph(kPanelX, y, std::string("Programme : ") + e.info->program, kPanelWidth, c.label);
-    y = draw_paragraph(kPanelX, y, std::string("Source : ") + e.info->source, kPanelWidth, c.label) + 8;
+    y = draw_paragraph(kPanelX, y, std::string("Source : ") + e.info->source, kPanelWidth, c.label) + 6;
+
+    // The button that shows the source.
+    const char* button = "Voir le code source (S)";
+    b.source_button = {kPanelX, y, text_width(button) + 16, kButtonHeight};
+    ZARN_draw_filled_rectangle(b.source_button.x, b.source_button.y, b.source_button.width,
+                               b.source_button.height, c.button);
+    ZARN_draw_text(b.source_button.x + 8, b.source_button.y + 3, button, c.title);
+    y += kButtonHeight + 8;
+
     if (!e.available) {
         y = draw_paragraph(kPanelX, y, e.reason, kPanelWidth, c.failure) + 8;
     } else {
@@ -336,17 +584,78 @@ void draw_panel(Browser& b) {
     if (b.running >= 0) {
         std::string line = std::string("En cours : ") + b.entries[b.running].info->program +
                            ". La liste revient quand il se termine.";
-        draw_paragraph(kPanelX, std::max(y, 540), line, kPanelWidth, c.title);
+        draw_paragraph(kPanelX, std::max(y, kStatusTop), line, kPanelWidth, c.title);
     } else if (!b.status.empty()) {
-        int top = std::max(y, 540);
+        int top = std::max(y, kStatusTop);
         top = draw_paragraph(kPanelX, top, b.status_label, kPanelWidth, c.label);
-        draw_paragraph(kPanelX, top, b.status, kPanelWidth, b.status_is_failure ? c.failure : c.summary);
+        top = draw_paragraph(kPanelX, top, b.status, kPanelWidth, b.status_is_failure ? c.failure : c.summary);
+        if (!b.error_output.empty()) {
+            top += 4;
+            ZARN_draw_text(kPanelX, top, "Sortie d'erreur :", c.label);
+            top += 15;
+            int room = std::max(1, (kWindowHeight - 26 - top) / 15);
+            for (const std::string& line :
+                 last_lines(b.error_output, std::size_t(std::min(room, kErrorLinesShown)), kPanelWidth)) {
+                ZARN_draw_text(kPanelX, top, line.c_str(), c.failure);
+                top += 15;
+            }
+        }
     }
+}
+
+void draw_code_line(const Browser& b, int x, int y, const std::string& text, ZARN_Color color) {
+    if (b.code_font)
+        ZARN_draw_text_with_font(x, y, text.c_str(), b.code_font, color);
+    else
+        ZARN_draw_text(x, y, text.c_str(), color);
+}
+
+void draw_source(Browser& b) {
+    const Palette& c = b.colors;
+    const Entry& e = b.entries[b.selected];
+    char heading[200];
+    std::snprintf(heading, sizeof heading, "Code source de %s : %s", e.info->program, e.info->source);
+    ZARN_draw_text(kListX, 12, fit(heading, kWindowWidth - 2 * kListX).c_str(), heading_color(e.info->level));
+
+    ZARN_draw_filled_rectangle(kListX - 6, kCommandTop, kWindowWidth - 2 * kListX + 12, 48, c.command_box);
+    ZARN_draw_text(kListX, kCommandTop + 6, "Dans le dépôt :", c.label);
+    ZARN_draw_text(kListX, kCommandTop + 26, "Avec ZARN installé :", c.label);
+    ZARN_draw_text(kListX + 132, kCommandTop + 6,
+                   fit(command_in_repository(*e.info), kWindowWidth - kListX - 140).c_str(), c.command);
+    ZARN_draw_text(kListX + 132, kCommandTop + 26,
+                   fit(command_installed(*e.info), kWindowWidth - kListX - 140).c_str(), c.command);
+
+    if (!b.source_problem.empty())
+        draw_paragraph(kListX, kCodeTop, b.source_problem, kWindowWidth - 2 * kListX, c.failure);
+    int shown = 0;
+    for (int i = b.source_top; i < int(b.source_lines.size()) && shown < kCodeLines; ++i, ++shown) {
+        int y = kCodeTop + shown * kCodeStep;
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", i + 1);
+        ZARN_draw_text(kNumberRight - text_width(number), y, number, c.line_number);
+        draw_code_line(b, kCodeX, y, b.source_lines[i], c.code);
+    }
+
+    char where[120];
+    if (b.source_lines.empty())
+        std::snprintf(where, sizeof where, "aucune ligne");
+    else
+        std::snprintf(where, sizeof where, "lignes %d à %d sur %d", b.source_top + 1, b.source_top + shown,
+                      int(b.source_lines.size()));
+    ZARN_draw_text(kListX, kWindowHeight - 20,
+                   "↑ ↓ : ligne    Pg↑ Pg↓ Espace : page    Début Fin    Entrée : lancer    Échap ou S : la liste",
+                   c.label);
+    ZARN_draw_text(kWindowWidth - kListX - text_width(where), kWindowHeight - 20, where, c.label);
 }
 
 void draw(Browser& b) {
     const Palette& c = b.colors;
     ZARN_draw_filled_rectangle(0, 0, kWindowWidth, kWindowHeight, c.background);
+    if (b.view == View::source) {
+        draw_source(b);
+        ZARN_actualise_window();
+        return;
+    }
     ZARN_draw_text(kListX, 14, "ZARN : les 32 exemples", c.title);
 
     for (std::size_t i = 0; i < b.entries.size(); ++i) {
@@ -358,7 +667,7 @@ void draw(Browser& b) {
     }
     draw_panel(b);
     ZARN_draw_text(kListX, kWindowHeight - 20,
-                   "↑ ↓ ou la souris : choisir    Entrée ou clic : lancer    Échap : quitter",
+                   "↑ ↓ ou la souris : choisir    Entrée ou clic : lancer    S : code source    Échap : quitter",
                    c.label);
     ZARN_actualise_window();
 }
@@ -377,108 +686,234 @@ void stop_program(pid_t pid) {
 }
 
 // Drops the inputs waiting in the library: those the user made in the list while the example
-// ran are not meant for the list.
-void drop_pending_events() {
-    while (ZARN_get_event(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          nullptr) != ZARN_NONE) {
+// ran are not meant for the list. The pointer's place is kept. Returns true if one of them was
+// the press of a mouse button (a click on the browser's window).
+bool drop_pending_events(Browser& b) {
+    bool clicked = false;
+    int kind, x = 0, y = 0, button = 0, state = 0;
+    while ((kind = ZARN_get_event(nullptr, nullptr, nullptr, nullptr, nullptr, &x, &y, &button, &state)) !=
+           ZARN_NONE) {
+        if (kind == ZARN_MOUSE_BUTTON && state == ZARN_PRESSED) clicked = true;
+        if (kind == ZARN_MOUSE_BUTTON || kind == ZARN_MOUSE_MOTION) {
+            b.pointer_known = true;
+            b.pointer_x = x;
+            b.pointer_y = y;
+        }
     }
+    return clicked;
 }
 
-// Runs the entry's program from the working directory and waits for its end, keeping the
-// window alive meanwhile; then shows the list again with how it ended.
+// Ends the wait for the keys held at an example's end once none is down (or its time is up).
+void check_keys_up(Browser& b) {
+    if (!b.wait_keys_up) return;
+    int down = browser::any_key_down();
+    if (down == 0 || ZARN_get_time() >= b.wait_keys_until)
+        b.wait_keys_up = false;
+}
+
+// Starts the entry's program from the repository root, its standard error into a pipe whose
+// read end is returned in *error_fd. Returns 0 or the error of posix_spawn.
+int start_program(const Browser& b, const Entry& e, pid_t* pid, int* error_fd) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return errno;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    if (!b.root.empty()) posix_spawn_file_actions_addchdir_np(&actions, b.root.c_str());
+    char* argv[] = {const_cast<char*>(e.info->program), nullptr};
+    int error = posix_spawn(pid, e.path.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (error != 0) {
+        close(fds[0]);
+        return error;
+    }
+    *error_fd = fds[0];
+    return 0;
+}
+
+// Runs the entry's program and waits for its end, keeping the window alive meanwhile; then
+// shows the list again with how it ended and what it wrote on standard error.
 void run_example(Browser& b, int index) {
     Entry& e = b.entries[index];
     check_program(e);  // it may have been built, or removed, since the list was drawn
     b.status_label = "Dernier lancement :";
+    b.error_output.clear();
     if (!e.available) {
         b.status = std::string(e.info->program) + " n'a pas été lancé : " + e.short_reason + ".";
         b.status_is_failure = true;
         return;
     }
-    char* argv[] = {const_cast<char*>(e.info->program), nullptr};
     pid_t pid = -1;
-    int error = posix_spawn(&pid, e.path.c_str(), nullptr, nullptr, argv, environ);
+    int error_fd = -1;
+    int error = start_program(b, e, &pid, &error_fd);
     if (error != 0) {
         b.status = std::string(e.info->program) + " n'a pas pu être lancé : " + french_error(error) + ".";
         b.status_is_failure = true;
         return;
     }
+    ErrorReader errors(error_fd);
 
     b.running = index;
+    b.view = View::list;
     draw(b);
+    // The window the library shows. A click on it meanwhile (which makes the window manager
+    // raise it) would bury the example under the list: the browser then steps aside, its
+    // window minimised, until the example ends.
+    SDL_Window* own_window = SDL_GetKeyboardFocus();
+    bool stepped_aside = false;
     int status = 0;
     for (;;) {
         pid_t r = waitpid(pid, &status, WNOHANG);
         if (r == pid || (r < 0 && errno != EINTR)) break;
         // Events are fetched so that the library keeps the window shown and sees a close
         // request; what the user does in the list meanwhile is ignored.
-        drop_pending_events();
+        if (drop_pending_events(b) && !stepped_aside) {
+            SDL_Window* window = SDL_GetMouseFocus();
+            if (window) own_window = window;
+            if (own_window) {
+                SDL_MinimizeWindow(own_window);
+                stepped_aside = true;
+            }
+        }
         if (b.close_requested) {
             stop_program(pid);
+            errors.finish(200);
             b.running = -1;
             return;
         }
         ZARN_delay_according_to_frame_rate();
     }
+    b.error_output = errors.finish(1000);
+    if (stepped_aside && own_window) {
+        SDL_RestoreWindow(own_window);
+        SDL_RaiseWindow(own_window);
+    }
     b.running = -1;
     b.pressed = -1;
+    b.source_button_pressed = false;
     b.status = describe_end(e.info->program, status, &b.status_is_failure);
-    drop_pending_events();
+    drop_pending_events(b);
+    b.wait_keys_up = true;
+    b.wait_keys_until = ZARN_get_time() + (browser::any_key_down() < 0 ? kSettleMs : kHeldKeysMs);
     for (Entry& other : b.entries) check_program(other);
 }
 
 // ------------------------------------------------------------------ input
+// Handles a key press in the source view.
+void source_key(Browser& b, int key, int& launch) {
+    int top = b.source_top;
+    switch (key) {
+        case ZARN_KEYBOARD_UP: --top; break;
+        case ZARN_KEYBOARD_DOWN: ++top; break;
+        case ZARN_KEYBOARD_PAGEUP: top -= kCodeLines - 1; break;
+        case ZARN_KEYBOARD_PAGEDOWN:
+        case ZARN_KEYBOARD_SPACE: top += kCodeLines - 1; break;
+        case ZARN_KEYBOARD_HOME: top = 0; break;
+        case ZARN_KEYBOARD_END: top = last_source_top(b); break;
+        case ZARN_KEYBOARD_RETURN:
+        case ZARN_KEYBOARD_KP_ENTER: launch = b.selected; break;
+        case ZARN_KEYBOARD_ESCAPE:
+        case ZARN_KEYBOARD_s:
+        case ZARN_KEYBOARD_BACKSPACE: b.view = View::list; break;
+        default: break;
+    }
+    b.source_top = std::max(0, std::min(top, last_source_top(b)));
+}
+
+// Handles a key press in the list.
+void list_key(Browser& b, int key, int& launch) {
+    int last = int(b.entries.size()) - 1;
+    switch (key) {
+        case ZARN_KEYBOARD_UP: b.selected = std::max(0, b.selected - 1); break;
+        case ZARN_KEYBOARD_DOWN: b.selected = std::min(last, b.selected + 1); break;
+        case ZARN_KEYBOARD_HOME: b.selected = 0; break;
+        case ZARN_KEYBOARD_END: b.selected = last; break;
+        case ZARN_KEYBOARD_PAGEUP:
+        case ZARN_KEYBOARD_PAGEDOWN: {
+            // To the first example of the previous or next level.
+            int step = key == ZARN_KEYBOARD_PAGEUP ? -1 : 1;
+            Level level = b.entries[b.selected].info->level;
+            int i = b.selected;
+            if (step < 0) {
+                while (i > 0 && b.entries[i - 1].info->level == level) --i;
+                if (i == b.selected && i > 0) {
+                    level = b.entries[i - 1].info->level;
+                    --i;
+                    while (i > 0 && b.entries[i - 1].info->level == level) --i;
+                }
+            } else {
+                while (i < last && b.entries[i].info->level == level) ++i;
+            }
+            b.selected = i;
+            break;
+        }
+        case ZARN_KEYBOARD_RETURN:
+        case ZARN_KEYBOARD_KP_ENTER: launch = b.selected; break;
+        case ZARN_KEYBOARD_s: open_source(b); break;
+        case ZARN_KEYBOARD_ESCAPE: b.quit = true; break;
+        default: break;
+    }
+}
+
 // Handles one event; returns the row to run, or -1. Sets `changed` when the window must be
 // drawn again.
 int handle_event(Browser& b, int kind, int key, int x, int y, int button, int state, bool& changed) {
-    int last = int(b.entries.size()) - 1;
-    int before = b.selected;
     int launch = -1;
-    if (kind == ZARN_KEY && state == ZARN_PRESSED) {
-        switch (key) {
-            case ZARN_KEYBOARD_UP: b.selected = std::max(0, b.selected - 1); break;
-            case ZARN_KEYBOARD_DOWN: b.selected = std::min(last, b.selected + 1); break;
-            case ZARN_KEYBOARD_HOME: b.selected = 0; break;
-            case ZARN_KEYBOARD_END: b.selected = last; break;
-            case ZARN_KEYBOARD_PAGEUP:
-            case ZARN_KEYBOARD_PAGEDOWN: {
-                // To the first example of the previous or next level.
-                int step = key == ZARN_KEYBOARD_PAGEUP ? -1 : 1;
-                Level level = b.entries[b.selected].info->level;
-                int i = b.selected;
-                if (step < 0) {
-                    while (i > 0 && b.entries[i - 1].info->level == level) --i;
-                    if (i == b.selected && i > 0) {
-                        level = b.entries[i - 1].info->level;
-                        --i;
-                        while (i > 0 && b.entries[i - 1].info->level == level) --i;
-                    }
-                } else {
-                    while (i < last && b.entries[i].info->level == level) ++i;
-                }
-                b.selected = i;
-                break;
-            }
-            case ZARN_KEYBOARD_RETURN:
-            case ZARN_KEYBOARD_KP_ENTER: launch = b.selected; break;
-            case ZARN_KEYBOARD_ESCAPE: b.quit = true; break;
-            default: break;
+    if (kind == ZARN_KEY) {
+        // A press that comes while keys held since an example's end are still down is theirs,
+        // not the user's.
+        if (state != ZARN_PRESSED || b.wait_keys_up) {
+            check_keys_up(b);
+            return -1;
         }
-    } else if (kind == ZARN_MOUSE_MOTION) {
-        int row = row_at(b, x, y);
-        if (row >= 0) b.selected = row;
-    } else if (kind == ZARN_MOUSE_BUTTON && button == ZARN_BUTTON_LEFT) {
-        // A click runs the row on which the button was both pressed and released.
-        int row = row_at(b, x, y);
-        if (state == ZARN_PRESSED) {
-            b.pressed = row;
-            if (row >= 0) b.selected = row;
-        } else {
-            if (row >= 0 && row == b.pressed) launch = row;
-            b.pressed = -1;
-        }
+        changed = true;
+        if (b.view == View::source)
+            source_key(b, key, launch);
+        else
+            list_key(b, key, launch);
+        return launch;
     }
-    if (b.selected != before) changed = true;
+    if (kind == ZARN_MOUSE_MOTION || kind == ZARN_MOUSE_BUTTON) {
+        bool moved = !b.pointer_known || x != b.pointer_x || y != b.pointer_y;
+        bool first = !b.pointer_known;
+        b.pointer_known = true;
+        b.pointer_x = x;
+        b.pointer_y = y;
+        if (b.view == View::source) {
+            // A click anywhere in the source view goes back to the list.
+            if (kind == ZARN_MOUSE_BUTTON && button == ZARN_BUTTON_LEFT && state == ZARN_RELEASED) {
+                b.view = View::list;
+                changed = true;
+            }
+            return -1;
+        }
+        int before = b.selected;
+        if (kind == ZARN_MOUSE_MOTION) {
+            // The first position is where the pointer already was when the window appeared:
+            // the selection follows the pointer only once it moves.
+            int row = row_at(b, x, y);
+            if (row >= 0 && moved && !first) b.selected = row;
+        } else if (button == ZARN_BUTTON_LEFT) {
+            // A click runs the row on which the button was both pressed and released; one on
+            // the panel's button shows the source.
+            int row = row_at(b, x, y);
+            if (state == ZARN_PRESSED) {
+                b.pressed = row;
+                b.source_button_pressed = b.source_button.contains(x, y);
+                if (row >= 0) b.selected = row;
+            } else {
+                if (row >= 0 && row == b.pressed) launch = row;
+                if (b.source_button_pressed && b.source_button.contains(x, y)) {
+                    open_source(b);
+                    changed = true;
+                }
+                b.pressed = -1;
+                b.source_button_pressed = false;
+            }
+        }
+        if (b.selected != before) changed = true;
+    }
     return launch;
 }
 
@@ -488,6 +923,7 @@ int main(int argc, char* argv[]) {
     (void)argc;
     Browser b;
     std::string directory = own_directory(argv[0]);
+    b.root = find_repository(directory);
     for (std::size_t i = 0; i < kExampleCount; ++i) {
         Entry e;
         e.info = &kExamples[i];
@@ -496,18 +932,23 @@ int main(int argc, char* argv[]) {
         b.entries.push_back(e);
     }
     lay_out_rows(b);
-    // The examples read their files from ./data/: started elsewhere, they would not find them.
-    struct stat data;
-    if (stat("data", &data) != 0 || !S_ISDIR(data.st_mode)) {
+    // The examples read their files from ./data/ of the repository, where they are started.
+    if (b.root.empty()) {
         b.status_label = "Attention :";
-        b.status = "il n'y a pas de dossier data/ ici. Lancez la liste depuis la racine du dépôt "
-                   "(tools/run.sh), sinon les exemples ne trouveront pas leurs fichiers.";
+        b.status = "le dépôt de ZARN (son dossier data/) est introuvable, ni près de " + directory +
+                   " ni ici : les exemples ne trouveront pas leurs fichiers.";
         b.status_is_failure = true;
     }
 
     ZARN_execute_at_exit(request_close, &b.close_requested);
+    // The click that brings the window in front reaches the browser too (SDL drops it by
+    // default): while an example runs, it is the sign to step aside.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     ZARN_create_window("ZARN - exemples", "exemples", kWindowWidth, kWindowHeight);
     ZARN_change_frame_rate(kPassesPerSecond);
+    // The code in a monospace font when the system has the usual one; the default font else.
+    const char* mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (access(mono, R_OK) == 0) b.code_font = ZARN_load_font(mono, 12);
     draw(b);
 
     while (!b.close_requested && !b.quit) {
@@ -518,17 +959,20 @@ int main(int argc, char* argv[]) {
                (kind = ZARN_get_event(&key, nullptr, nullptr, nullptr, nullptr, &x, &y, &button,
                                       &state)) != ZARN_NONE) {
             int launch = handle_event(b, kind, key, x, y, button, state, changed);
+            if (b.wait_keys_up) check_keys_up(b);
             if (launch >= 0) {
                 run_example(b, launch);
                 changed = true;
             }
         }
+        check_keys_up(b);
         if (changed && !b.close_requested && !b.quit) draw(b);
         // Nothing more to do until the next input: sleep until the next pass.
         ZARN_delay_according_to_frame_rate();
     }
 
     for (Entry& e : b.entries) ZARN_free_image(e.picture);
+    ZARN_free_font(b.code_font);
     ZARN_free_window();
     return 0;
 }

@@ -1,0 +1,62 @@
+// The web's sleeps. A program runs on the browser's main thread: every wait hands control
+// back to the page (emscripten_sleep, unwound by ASYNCIFY) so that it paints, plays sound and
+// delivers input, and the program resumes where it was.
+#ifdef __EMSCRIPTEN__
+
+#include "platform.h"
+
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+
+namespace zarn {
+namespace platform {
+namespace {
+
+// The longest stretch of an event wait between two looks at SDL's queue: the browser hands
+// input over only while the program sleeps, so each sleep is a chance for it to come.
+constexpr int64_t kEventLookMs = 4;
+
+}  // namespace
+
+uint64_t now_ns() {
+    // Milliseconds with a fraction, from the page's start: monotonic.
+    return uint64_t(emscripten_get_now() * 1e6);
+}
+
+void sleep_until_ns(uint64_t deadline_ns) {
+    for (;;) {
+        const uint64_t now = now_ns();
+        if (now >= deadline_ns) return;
+        // Rounded up so that a wait never ends before its deadline.
+        emscripten_sleep(unsigned((deadline_ns - now + 999999u) / 1000000u));
+    }
+}
+
+void sleep_ms(int64_t milliseconds) {
+    if (milliseconds <= 0) return;
+    sleep_until_ns(now_ns() + uint64_t(milliseconds) * 1000000u);
+}
+
+bool wait_for_sdl_event(int64_t timeout_ms) {
+    const uint64_t deadline = timeout_ms < 0 ? 0 : now_ns() + uint64_t(timeout_ms) * 1000000u;
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+        int64_t step = kEventLookMs;
+        if (timeout_ms >= 0) {
+            const uint64_t now = now_ns();
+            if (now >= deadline) return false;
+            step = std::min<int64_t>(step, int64_t((deadline - now + 999999u) / 1000000u));
+        }
+        emscripten_sleep(unsigned(step));
+    }
+}
+
+void yield() { emscripten_sleep(0); }
+
+}  // namespace platform
+}  // namespace zarn
+
+#endif  // __EMSCRIPTEN__

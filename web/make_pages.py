@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Writes the web version's pages: index.html, which lists the examples by level with their
+descriptions and gallery pictures and runs the chosen one, and <program>.html for each example.
+
+    web/make_pages.py ROOT OUT PROGRAM...
+
+The titles and descriptions are those of the desktop's examples browser
+(tools/browser/examples_table.cpp), read from its table so that both lists say the same.
+"""
+import html
+import os
+import re
+import sys
+
+LEVELS = [("beginner", "Débutant"), ("medium", "Intermédiaire"), ("advanced", "Avancé")]
+NO_WINDOW = "Cet exemple n'ouvre pas de fenêtre : ce qu'il écrit s'affiche sous le cadre."
+
+ENTRY = re.compile(
+    r'\{Level::(\w+),\s*(\d+),\s*"(\w+)",\s*"([^"]+)",\s*"((?:[^"\\]|\\.)*)",\s*'
+    r'"((?:[^"\\]|\\.)*)",\s*(nullptr|kTerminal|"(?:[^"\\]|\\.)*")\}')
+
+
+def c_string(text):
+    return text.replace('\\"', '"').replace("\\\\", "\\")
+
+
+def read_examples(root):
+    with open(os.path.join(root, "tools/browser/examples_table.cpp"), encoding="utf-8") as f:
+        table = f.read()
+    examples = []
+    for level, number, program, source, title, summary, note in ENTRY.findall(table):
+        if note == "nullptr":
+            note = ""
+        elif note == "kTerminal":
+            note = NO_WINDOW
+        else:
+            note = c_string(note[1:-1])
+        examples.append(dict(level=level, number=int(number), program=program, source=source,
+                             title=c_string(title), summary=c_string(summary), note=note))
+    return examples
+
+
+def page(title, body_class, body, scripts=""):
+    return f"""<!doctype html>
+<html lang="fr">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>{html.escape(title)}</title>
+<link rel="icon" href="data:,">
+<link rel="stylesheet" href="zarn.css">
+</head>
+<body class="{body_class}">
+{body}
+{scripts}</body>
+</html>
+"""
+
+
+def example_page(example, level_name):
+    e = {k: html.escape(str(v)) for k, v in example.items()}
+    note = f'<p class="note">{e["note"]}</p>' if example["note"] else ""
+    body = f"""<header>
+<a class="back" href="index.html">← Tous les exemples</a>
+<h1>{level_name} {e["number"]} · {e["title"]}</h1>
+<p class="summary">{e["summary"]} <code>{e["source"]}</code></p>
+</header>
+<main>
+{note}
+<div id="stage">
+<canvas id="canvas" tabindex="0" width="640" height="480"></canvas>
+<canvas id="last-frame" hidden></canvas>
+<button id="sound" type="button" hidden>♪ Cliquez pour activer le son</button>
+<div id="ended" hidden></div>
+</div>
+<div id="controls">
+<button id="close" type="button" title="Demande la fermeture de la fenêtre, comme sa croix">Fermer</button>
+<button id="fullscreen" type="button" title="Plein écran (touche F11)">Plein écran (F11)</button>
+<span id="status">Chargement…</span>
+</div>
+<pre id="output" aria-live="polite"></pre>
+</main>"""
+    scripts = f"""<script>var ZARN_PROGRAM = "{e["program"]}";</script>
+<script src="zarn.js"></script>
+<script src="data.js"></script>
+<script src="{e["program"]}.js"></script>
+"""
+    return page(f'{example["title"]} — ZARN', "example", body, scripts)
+
+
+def index_page(examples):
+    sections = []
+    for level, name in LEVELS:
+        cards = []
+        for x in (x for x in examples if x["level"] == level):
+            e = {k: html.escape(str(v)) for k, v in x.items()}
+            picture = f'<img src="gallery/{e["program"]}.png" alt="" loading="lazy">' \
+                if x["has_picture"] else '<div class="no-picture">♪</div>'
+            cards.append(f"""<li><a class="card" href="{e["program"]}.html" data-program="{e["program"]}">
+{picture}
+<span class="title">{e["number"]}. {e["title"]}</span>
+<span class="summary">{e["summary"]}</span>
+</a></li>""")
+        sections.append(f'<section><h2>{name}</h2>\n<ul class="cards">\n' + "\n".join(cards)
+                        + "\n</ul>\n</section>")
+    body = f"""<header>
+<h1>ZARN · les exemples</h1>
+<p class="summary">Choisissez un exemple : il tourne ici, dans la page, avec le clavier, la souris
+et le son. Chaque exemple a aussi sa propre page (clic du milieu sur sa carte).</p>
+</header>
+<div id="browser">
+<nav id="list">
+{chr(10).join(sections)}
+</nav>
+<div id="runner">
+<p id="choose">← Choisissez un exemple dans la liste.</p>
+<iframe id="frame" title="Exemple en cours" hidden allow="fullscreen; autoplay"></iframe>
+</div>
+</div>"""
+    script = """<script>
+// The chosen example runs in the frame, from its own page; the list stays in place.
+document.querySelectorAll('#list .card').forEach(function (card) {
+    card.addEventListener('click', function (event) {
+        if (event.ctrlKey || event.metaKey || event.shiftKey || event.button !== 0) return;
+        event.preventDefault();
+        document.querySelectorAll('#list .card.chosen').forEach(function (c) {
+            c.classList.remove('chosen');
+        });
+        card.classList.add('chosen');
+        var frame = document.getElementById('frame');
+        document.getElementById('choose').hidden = true;
+        frame.hidden = false;
+        frame.src = card.getAttribute('href') + '?dans-la-liste';
+        frame.focus();
+    });
+});
+document.getElementById('frame').addEventListener('load', function () {
+    this.focus();
+});
+</script>
+"""
+    return page("ZARN · les exemples", "index", body, script)
+
+
+def main():
+    root, out, programs = sys.argv[1], sys.argv[2], set(sys.argv[3:])
+    examples = read_examples(root)
+    listed = {x["program"] for x in examples}
+    if len(examples) != 32 or listed != programs:
+        sys.exit(f"la table des exemples ne correspond pas aux programmes construits : "
+                 f"{sorted(listed ^ programs)}")
+    names = dict(LEVELS)
+    for x in examples:
+        x["has_picture"] = os.path.exists(os.path.join(root, "docs/gallery", x["program"] + ".png"))
+        with open(os.path.join(out, x["program"] + ".html"), "w", encoding="utf-8") as f:
+            f.write(example_page(x, names[x["level"]]))
+    with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
+        f.write(index_page(examples))
+
+
+if __name__ == "__main__":
+    main()
