@@ -1,14 +1,11 @@
 // Events: what SDL reports is translated into the library's own bounded queue (keys with
 // their typed character, buttons, motions), exposures and close requests are handled on the
 // way, and ZARN_get_event hands the inputs out one at a time without waiting.
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include "internal.h"
-#ifdef __EMSCRIPTEN__
 #include "platform.h"
-#endif
 
 namespace zarn {
 namespace {
@@ -62,7 +59,16 @@ int first_code_point(const char* text) {
 // Key presses still waiting for their text are marked by this flag in `character`.
 constexpr int kAwaitingText = -1;
 
+// The pointer position of an SDL mouse event, in drawing-area pixels. SDL's renderer already
+// converts its window's events; the window's surface shows the image as it is, or scaled.
+void drawing_position(int wx, int wy, int* x, int* y) {
+    *x = wx;
+    *y = wy;
+    if (library().window_surface) window_to_drawing(x, y);
+}
+
 void push(InputEvent&& event) {
+    ++library().pace.inputs_arrived;
     std::deque<InputEvent>& queue = library().queue;
     if (queue.size() >= kQueueLimit) {
         // make room by dropping the oldest motion; keys and buttons are never dropped
@@ -77,6 +83,7 @@ void push(InputEvent&& event) {
 }
 
 void attach_text(const char* text) {
+    ++library().pace.inputs_arrived;
     std::deque<InputEvent>& queue = library().queue;
     // the text belongs to the key press just before it (a few events back at most)
     int looked = 0;
@@ -118,24 +125,26 @@ void translate(const SDL_Event& e, bool& close_requested) {
             event.kind = ZARN_MOUSE_BUTTON;
             event.button = button_from_sdl(e.button.button);
             event.state = e.type == SDL_MOUSEBUTTONDOWN ? ZARN_PRESSED : ZARN_RELEASED;
-            event.x = e.button.x;
-            event.y = e.button.y;
+            drawing_position(e.button.x, e.button.y, &event.x, &event.y);
             event.modifier = modifier_from_sdl(SDL_GetModState());
             push(std::move(event));
             break;
         }
         case SDL_MOUSEMOTION: {
             std::deque<InputEvent>& queue = library().queue;
+            int x = 0, y = 0;
+            drawing_position(e.motion.x, e.motion.y, &x, &y);
             if (!queue.empty() && queue.back().kind == ZARN_MOUSE_MOTION) {
                 // a motion replaces the motion queued just before it
-                queue.back().x = e.motion.x;
-                queue.back().y = e.motion.y;
+                ++library().pace.inputs_arrived;
+                queue.back().x = x;
+                queue.back().y = y;
                 break;
             }
             InputEvent event;
             event.kind = ZARN_MOUSE_MOTION;
-            event.x = e.motion.x;
-            event.y = e.motion.y;
+            event.x = x;
+            event.y = y;
             push(std::move(event));
             break;
         }
@@ -146,6 +155,8 @@ void translate(const SDL_Event& e, bool& close_requested) {
                      e.window.event == SDL_WINDOWEVENT_SHOWN ||
                      e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 show_again();
+            else if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                pace_follow_display();
             break;
         case SDL_QUIT:
             close_requested = true;
@@ -158,10 +169,10 @@ void translate(const SDL_Event& e, bool& close_requested) {
 // A key press still waiting for its text: pump a little longer so that it comes along.
 void wait_for_text_of_front() {
     std::deque<InputEvent>& queue = library().queue;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTextDelayMs);
+    const uint64_t limit = platform::now_ns() + uint64_t(kTextDelayMs) * 1000000u;
     while (!queue.empty() && queue.front().character == kAwaitingText && queue.size() == 1 &&
-           std::chrono::steady_clock::now() < limit) {
-        SDL_WaitEventTimeout(nullptr, 2);
+           platform::now_ns() < limit) {
+        platform::wait_for_sdl_event(2);
         pump_events();
     }
     if (!queue.empty() && queue.front().character == kAwaitingText) queue.front().character = 0;
@@ -173,9 +184,17 @@ void pump_events() {
     Library& lib = library();
     if (!lib.window) return;
     bool close_requested = false;
-    SDL_Event e;
-    while (lib.window && SDL_PollEvent(&e)) translate(e, close_requested);
-    if (close_requested) handle_close_request();
+    // Pumped then taken in batches, not with SDL_PollEvent: that one stops at the marker that
+    // SDL's waits leave in its queue, and would miss what came after it until the next call.
+    SDL_PumpEvents();
+    SDL_Event batch[32];
+    int count = 0;
+    while (lib.window && (count = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)
+        for (int i = 0; i < count && lib.window; ++i) translate(batch[i], close_requested);
+    if (close_requested) {
+        ++lib.pace.inputs_arrived;
+        handle_close_request();
+    }
 }
 
 bool take_input(InputEvent& out) {
@@ -185,6 +204,7 @@ bool take_input(InputEvent& out) {
         if (lib.queue.empty()) return false;
         InputEvent event = std::move(lib.queue.front());
         lib.queue.pop_front();
+        ++lib.pace.inputs_taken;
         if (event.character == kAwaitingText) event.character = 0;
         if (event.kind != ZARN_PROMPT && lib.input_filter && lib.input_filter(event)) continue;
         if (event.repeat) continue;  // a held key gives one press
@@ -209,13 +229,16 @@ void handle_close_request() {
 extern "C" ZARN_Event ZARN_get_event(int* key, int* modifier, int* character, char** text,
                               ZARN_Prompt** prompt, int* x, int* y, int* button, int* state) {
     return zarn::guarded(ZARN_NONE, [&]() -> ZARN_Event {
+        zarn::pace_poll_starts();
         zarn::pump_events();
         zarn::InputEvent event;
+        const bool found = zarn::take_input(event) || (zarn::pace_poll_found_nothing() && zarn::take_input(event));
+        zarn::pace_poll_ends(found);
 #ifdef __EMSCRIPTEN__
         // The browser delivers input only while the program waits: an empty poll lets it run.
-        if (!zarn::take_input(event)) return zarn::platform::yield(), ZARN_NONE;
+        if (!found) return zarn::platform::yield(), ZARN_NONE;
 #else
-        if (!zarn::take_input(event)) return ZARN_NONE;
+        if (!found) return ZARN_NONE;
 #endif
         switch (event.kind) {
             case ZARN_KEY:

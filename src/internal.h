@@ -81,15 +81,54 @@ enum WaitCause : unsigned {
 // ------------------------------------------------------------------ state
 struct TextCache;  // rendered lines, kept by text.cpp
 
+// How fast the library lets a program's loop run (pace.cpp): when the last frame was shown,
+// which inputs came and went since, and the run of empty polls going on.
+struct Pacing {
+    uint64_t refresh_ns = 0;           // one refresh of the window's display
+    uint64_t shown_ns = 0;             // when the last frame was shown (0: none yet)
+    uint64_t inputs_arrived = 0;       // inputs read from the system, counted
+    uint64_t inputs_taken = 0;         // inputs taken from the queue (program, input box or wait)
+    uint64_t inputs_taken_at_show = 0;  // inputs_taken when the last frame was shown
+    bool polled_since_show = false;    // ZARN_get_event was called since the last frame
+    uint64_t poll_started_ns = 0;      // when the ZARN_get_event under way started
+    uint64_t poll_ended_ns = 0;        // when the last ZARN_get_event returned (0: none yet)
+    bool rested = false;               // the last poll rested
+    bool resting = false;              // empty polls rest: the program polls, and does nothing else
+    unsigned rests_in_row = 0;         // rests since the last empty poll that did not rest
+    // the polls being judged, since window_ns (0: none): how many, how many came late,
+    // the time the program spent between them and the time they took
+    uint64_t window_ns = 0;
+    uint64_t window_polls = 0;
+    uint64_t window_late = 0;
+    uint64_t window_between_ns = 0;
+    uint64_t window_polling_ns = 0;
+    uint64_t host_ns = 0;              // when the host was last let run (the web's event loop)
+};
+
 struct Library {
     // window and its off-screen image (ARGB8888, width * height, row after row)
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;  // the frame shown last
+    // Where the display has a framebuffer of its own (X11), frames are copied into the
+    // window's surface; elsewhere (Wayland) SDL's renderer shows them from a texture.
+    bool window_surface = false;
+    SDL_Renderer* renderer = nullptr;  // renderer path only
+    SDL_Texture* texture = nullptr;    // renderer path only: the frame shown last
     std::vector<uint32_t> pixels;
     int width = 0;
     int height = 0;
     bool full_screen = false;
+    // the frame shown last, kept to show it again when the window is uncovered or resized
+    std::vector<uint32_t> shown;
+    int shown_width = 0;
+    int shown_height = 0;
+    // where the window's surface shows the drawing area (scaled in full screen), and the
+    // surface that the frame shown last was copied into
+    SDL_Rect view{0, 0, 0, 0};
+    SDL_Surface* surface = nullptr;
+    void* surface_pixels = nullptr;
+    int surface_width = 0;
+    int surface_height = 0;
+    bool present_failure_reported = false;
 
     // input
     std::deque<InputEvent> queue;
@@ -99,6 +138,7 @@ struct Library {
     // Called with exit_data when the window is asked to close; null means "end the program".
     void (*exit_function)(void*) = nullptr;
     void* exit_data = nullptr;
+    Pacing pace;
 
     // audio: closes the audio output if it is open (set by the audio facility)
     void (*close_audio)(void) = nullptr;
@@ -165,7 +205,10 @@ void fill_rectangle(int x, int y, int width, int height, ZARN_Color color);
 // only inside the clip rectangle (cx, cy, cw, ch), itself clipped to the image.
 void blend_mask(int x, int y, const uint8_t* mask, int w, int h, int pitch, ZARN_Color color,
                 int cx, int cy, int cw, int ch);
-// Shows the off-screen image in the window.
+// Largest side, and largest pixel count, of a window's drawing area.
+constexpr int kMaxWindowSide = 8192;
+constexpr int64_t kMaxWindowPixels = int64_t(1) << 24;
+// Shows the off-screen image in the window, at once (ZARN_actualise_window paces it first).
 void present();
 // Destroys the window and drops its image and pending inputs (SDL's video stays started).
 void close_window();
@@ -188,6 +231,21 @@ bool take_input(InputEvent& out);
 bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out);
 // Sleeps until something may have arrived, at most `timeout_ms` (negative: no limit).
 void sleep_for_input(int64_t timeout_ms);
+// Pacing (pace.cpp), on the platform's primitives. A frame is shown at most once per refresh
+// of the display, unless it answers an input; a loop that polls back to back and finds
+// nothing for a while rests briefly in ZARN_get_event.
+// Reads the refresh rate of the window's display (a fallback where it reports none).
+void pace_follow_display();
+// Before ZARN_actualise_window shows a frame: sleeps for the rest of the refresh when the
+// last frame was shown less than one refresh ago and no input is waiting or came meanwhile.
+void pace_before_show();
+// At the start of ZARN_get_event.
+void pace_poll_starts();
+// When ZARN_get_event found nothing pending: may rest up to about 1 ms, waking at once on
+// input; true if input arrived meanwhile (it is then in the queue).
+bool pace_poll_found_nothing();
+// At the end of ZARN_get_event; `delivered` when it returned an event.
+void pace_poll_ends(bool delivered);
 // What a close request does: the exit function if one is registered, else the program ends.
 void handle_close_request();
 // Halts audio, closes fonts and SDL, and ends the program with `status` (exit(), not _exit()).

@@ -1,8 +1,13 @@
-// The desktop's sleeps: absolute monotonic deadlines, and SDL's own event wait.
+// The desktop's sleeps: absolute monotonic deadlines, and waits for input: on the X server's
+// connection under X11, in SDL's own event wait elsewhere.
 #ifndef __EMSCRIPTEN__
 #include "platform.h"
 
+#include "internal.h"
+
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -36,9 +41,49 @@ void sleep_ms(int64_t milliseconds) {
     sleep_until_ns(now_ns() + uint64_t(milliseconds) * 1000000u);
 }
 
-void wait_for_sdl_event(int64_t timeout_ms) {
-    if (timeout_ms < 0) SDL_WaitEvent(nullptr);
-    else SDL_WaitEventTimeout(nullptr, int(std::min<int64_t>(timeout_ms, 1 << 30)));
+namespace {
+
+// The descriptor of the connection to the X server that shows the program's window, or -1
+// where the window is not an X11 one.
+int x11_connection() {
+    SDL_Window* window = library().window;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    return ConnectionNumber(info.info.x11.display);
+#else
+    return -1;
+#endif
+}
+
+}  // namespace
+
+bool wait_for_sdl_event(int64_t timeout_ms) {
+    const int connection = x11_connection();
+    if (connection < 0) {
+        if (timeout_ms < 0) return SDL_WaitEvent(nullptr) == 1;
+        return SDL_WaitEventTimeout(nullptr, int(std::min<int64_t>(timeout_ms, 1 << 30))) == 1;
+    }
+    // Under X11, SDL's own wait wakes itself with a message sent on a second connection to
+    // the server; that message may reach the window after the program has closed it, an X
+    // error that ends the program. The wait watches the server's connection instead: what
+    // the server sends is all the input there is.
+    const uint64_t deadline = timeout_ms < 0 ? 0 : now_ns() + uint64_t(timeout_ms) * 1000000u;
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+        int wait_ms = -1;
+        if (timeout_ms >= 0) {
+            const uint64_t now = now_ns();
+            if (now >= deadline) return false;
+            wait_ms = int(std::min<uint64_t>((deadline - now + 999999u) / 1000000u, 1u << 30));
+        }
+        pollfd watched{connection, POLLIN, 0};
+        const int ready = poll(&watched, 1, wait_ms);
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready == 0 && timeout_ms >= 0 && now_ns() >= deadline) return false;  // nothing came
+    }
 }
 
 void yield() {}

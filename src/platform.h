@@ -14,9 +14,10 @@ uint64_t now_ns();
 void sleep_until_ns(uint64_t deadline_ns);
 // Sleeps for `milliseconds` (nothing if it is 0 or less).
 void sleep_ms(int64_t milliseconds);
-// Sleeps until SDL has an event pending, at most `timeout_ms` (negative: no limit).
-// Needs SDL's video started (a window open).
-void wait_for_sdl_event(int64_t timeout_ms);
+// Sleeps until SDL has an event pending, at most `timeout_ms` (negative: no limit); true when
+// an event is pending, false when the time ran out (SDL counts whole milliseconds: a wait may
+// end up to one early). Needs SDL's video started (a window open).
+bool wait_for_sdl_event(int64_t timeout_ms);
 // Lets the host run for a moment without sleeping: nothing on the desktop, a return to the
 // browser's event loop on the web.
 void yield();

@@ -39,15 +39,15 @@ void sleep_ms(int64_t milliseconds) {
     sleep_until_ns(now_ns() + uint64_t(milliseconds) * 1000000u);
 }
 
-void wait_for_sdl_event(int64_t timeout_ms) {
+bool wait_for_sdl_event(int64_t timeout_ms) {
     const uint64_t deadline = timeout_ms < 0 ? 0 : now_ns() + uint64_t(timeout_ms) * 1000000u;
     for (;;) {
         SDL_PumpEvents();
-        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
         int64_t step = kEventLookMs;
         if (timeout_ms >= 0) {
             const uint64_t now = now_ns();
-            if (now >= deadline) return;
+            if (now >= deadline) return false;
             step = std::min<int64_t>(step, int64_t((deadline - now + 999999u) / 1000000u));
         }
         emscripten_sleep(unsigned(step));

@@ -33,7 +33,16 @@ typedef enum ZARN_Event {
  * - ZARN_PROMPT: text receives a new string (release it with free()) holding the line validated
  *   in an input box, and prompt receives that box.
  * While an input box has the keyboard, key and mouse events go to it and are not delivered.
- * A close request is handled here too (see ZARN_execute_at_exit). */
+ * A close request is handled here too (see ZARN_execute_at_exit).
+ *
+ * It never waits for an event, and returns at once whenever input is pending. A program that
+ * calls it back to back, doing next to nothing in between, and finds nothing pending for a
+ * while (a millisecond or so) is only waiting for input: the call then gives the processor
+ * away for at most about a millisecond before it returns ZARN_NONE, and returns at once if
+ * input arrives meanwhile. That is the library's choice, so that a loop that only polls does
+ * not keep a processor busy. A program that does real work between two calls (a simulation
+ * that polls once per step, a redraw) is never slowed: a tenth of the time that a call takes,
+ * and at least 150 nanoseconds (a few hundred instructions), between calls counts as work. */
 ZARN_Event ZARN_get_event(int* key, int* modifier, int* character, char** text, ZARN_Prompt** prompt,
                    int* x, int* y, int* button, int* state);
 

@@ -1,10 +1,18 @@
 // The core's contracts, in-process on SDL's offscreen video driver: colours read back from the
 // off-screen image, text measures and box layout against the drawn pixels, UTF-8 handling,
-// and the event queue fed with SDL events.
+// the event queue fed with SDL events, the window's sizes and what its surface shows, and the
+// pace of presents and polls.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <cstring>
 
 #include "internal.h"
 #include "sdl_events.h"
@@ -458,6 +466,291 @@ TEST_F(Core, ACloseRequestWithoutExitFunctionEndsTheProgramWithStatusZero) {
             std::exit(3);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+
+// ------------------------------------------------------------------ window sizes
+struct SizeCase {
+    int width, height;
+    const char* what;
+};
+const SizeCase kRefusedSizes[] = {
+    {0, 480, "no width"},           {640, -1, "a negative height"},
+    {8193, 16, "one pixel too wide"}, {16, 8193, "one pixel too high"},
+    {4097, 4096, "over the area"},  {100000, 100000, "far too large"},
+    {INT_MAX, INT_MAX, "the largest ints"},
+};
+
+TEST(WindowSize, ACreationOutsideTheLimitsSaysSoInOneLineAndEndsWithStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, with its own SDL
+    for (const SizeCase& c : kRefusedSizes) {
+        SCOPED_TRACE(c.what);
+        // a window is open already: the refused size is told before anything else happens
+        EXPECT_EXIT(
+            {
+                ZARN_create_window("core", "core", 64, 48);
+                ZARN_create_window("trop grande", "trop grande", c.width, c.height);
+                std::exit(3);
+            },
+            ::testing::ExitedWithCode(1), "^ZARN : taille de fenêtre (invalide|trop grande) : [^\n]*\n$");
+    }
+}
+
+TEST_F(Core, ARefusedSizeChangeSaysSoInOneLineAndKeepsTheWindowAsItWas) {
+    zarn::Library& lib = zarn::library();
+    ZARN_draw_filled_rectangle(10, 10, 100, 50, ZARN_rgba(255, 0, 0, 255));
+    ZARN_actualise_window();
+    const std::vector<uint32_t> image = lib.pixels, shown = lib.shown;
+    for (const SizeCase& c : kRefusedSizes) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        ZARN_change_window_size(c.width, c.height);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("ZARN : ZARN_change_window_size : taille "), 0u) << said;
+        EXPECT_NE(said.find("garde sa taille de 640 x 480"), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+        EXPECT_EQ(ZARN_get_window_width(), 640);
+        EXPECT_EQ(ZARN_get_window_height(), 480);
+        EXPECT_TRUE(lib.pixels == image);
+        EXPECT_TRUE(lib.shown == shown);
+    }
+    // the limits themselves are sizes like any other
+    for (const SizeCase& c : {SizeCase{8192, 2, "the widest"}, SizeCase{4096, 4096, "the largest area"},
+                              SizeCase{1, 1, "the smallest"}}) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        ZARN_change_window_size(c.width, c.height);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(ZARN_get_window_width(), c.width);
+        EXPECT_EQ(ZARN_get_window_height(), c.height);
+        EXPECT_EQ(lib.pixels.size(), size_t(c.width) * size_t(c.height));
+    }
+}
+
+// Each window call three times without a window, then the end of the process (2 if a call
+// did more than nothing).
+[[noreturn]] void window_calls_without_window() {
+    for (int pass = 0; pass < 3; ++pass) {
+        ZARN_actualise_window();
+        ZARN_change_window_size(100, 100);
+        ZARN_enable_full_screen();
+        ZARN_disable_full_screen();
+        ZARN_save_screen();
+        ZARN_load_screen();
+        int width = 0;
+        ZARN_get_size_of_text("mesurer ne demande pas de fenêtre", &width, nullptr);  // silent
+        if (width <= 0 || ZARN_get_window_width() != 0 || ZARN_is_full_screen() != 0) std::exit(2);
+    }
+    std::exit(0);
+}
+
+TEST(CoreWithoutWindow, EachWindowCallSaysOnceThatNoWindowIsOpen) {
+    // in a fresh process, where no call has said it yet
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(window_calls_without_window(), ::testing::ExitedWithCode(0),
+        "^ZARN : aucune fenêtre n'est ouverte : ZARN_actualise_window n'affiche rien\n"
+        "ZARN : aucune fenêtre n'est ouverte : ZARN_change_window_size ne change rien\n"
+        "ZARN : aucune fenêtre n'est ouverte : ZARN_enable_full_screen ne change rien\n"
+        "ZARN : aucune fenêtre n'est ouverte : ZARN_disable_full_screen ne change rien\n"
+        "ZARN : aucune fenêtre n'est ouverte : ZARN_save_screen ne garde rien\n"
+        "ZARN : aucune fenêtre n'est ouverte : ZARN_load_screen ne dessine rien\n$");
+}
+
+// ------------------------------------------------------------------ what the window shows
+// The colour of the window surface's pixel (x, y), as 0xFFRRGGBB.
+uint32_t on_screen(int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(zarn::library().window);
+    const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch) +
+                       size_t(x) * surface->format->BytesPerPixel;
+    uint32_t value = 0;
+    std::memcpy(&value, p, surface->format->BytesPerPixel);
+    uint8_t r, g, b;
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+    return zarn::make_color(r, g, b, 255);
+}
+
+TEST_F(Core, TheScreenShowsWhatWasShownLastAndShowsItAgainWhenUncoveredOrResized) {
+    const ZARN_Color red = ZARN_rgba(255, 0, 0, 255), blue = ZARN_rgba(0, 0, 255, 255);
+    ASSERT_TRUE(zarn::library().window_surface) << "offscreen windows have a framebuffer of their own";
+    ZARN_draw_filled_rectangle(0, 0, 640, 480, red);
+    ZARN_actualise_window();
+    EXPECT_EQ(on_screen(320, 240), red);
+    // drawn but not shown: the screen keeps the last frame, even when it is uncovered
+    ZARN_draw_filled_rectangle(0, 0, 640, 480, blue);
+    EXPECT_EQ(on_screen(320, 240), red);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    e.window.windowID = SDL_GetWindowID(zarn::library().window);
+    SDL_PushEvent(&e);
+    drain();
+    EXPECT_EQ(on_screen(320, 240), red);
+    ZARN_actualise_window();
+    EXPECT_EQ(on_screen(320, 240), blue);
+    ZARN_draw_filled_rectangle(0, 0, 640, 480, red);
+    EXPECT_EQ(on_screen(0, 0), blue);
+}
+
+// The window made wider than its drawing area behind the library's back, as a window
+// manager may: the image is shown scaled with its proportions kept, centred, black around it,
+// and pointer positions come back in drawing-area pixels.
+TEST_F(Core, AWindowOfAnotherSizeShowsTheImageScaledAndMapsThePointerBack) {
+    const ZARN_Color green = ZARN_rgba(0, 255, 0, 255), white = ZARN_rgba(255, 255, 255, 255);
+    ZARN_draw_filled_rectangle(0, 0, 640, 480, green);
+    ZARN_draw_filled_rectangle(0, 0, 1, 1, white);      // top-left pixel
+    ZARN_draw_filled_rectangle(639, 479, 1, 1, white);  // bottom-right pixel
+    ZARN_actualise_window();
+    SDL_SetWindowSize(zarn::library().window, 800, 300);
+    drain();  // the new size arrives as an event: the last frame is shown again at that size
+    // 640 x 480 into 800 x 300: 400 x 300, from x = 200
+    EXPECT_EQ(zarn::library().view.x, 200);
+    EXPECT_EQ(zarn::library().view.w, 400);
+    EXPECT_EQ(on_screen(199, 150), kBlack);
+    EXPECT_EQ(on_screen(600, 150), kBlack);
+    EXPECT_EQ(on_screen(200, 0), white);
+    EXPECT_EQ(on_screen(201, 1), green);
+    EXPECT_EQ(on_screen(599, 299), white);
+    EXPECT_EQ(on_screen(400, 150), green);
+
+    struct PointerCase { int wx, wy, x, y; };
+    const PointerCase kPointer[] = {{200, 0, 0, 0}, {599, 299, 639, 479}, {399, 149, 319, 239}, {400, 150, 320, 240}};
+    for (const PointerCase& c : kPointer) {
+        sdl_events::push_motion(c.wx, c.wy);
+        int x = -1, y = -1;
+        EXPECT_EQ(ZARN_get_event(nullptr, nullptr, nullptr, nullptr, nullptr, &x, &y, nullptr, nullptr),
+                  ZARN_MOUSE_MOTION);
+        EXPECT_EQ(x, c.x) << "window pixel " << c.wx << "," << c.wy;
+        EXPECT_EQ(y, c.y) << "window pixel " << c.wx << "," << c.wy;
+        sdl_events::push_button(c.wx, c.wy, true);
+        EXPECT_EQ(ZARN_get_event(nullptr, nullptr, nullptr, nullptr, nullptr, &x, &y, nullptr, nullptr),
+                  ZARN_MOUSE_BUTTON);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+    }
+    // left of the image: outside the drawing area
+    sdl_events::push_motion(100, 150);
+    int x = 0;
+    ZARN_get_event(nullptr, nullptr, nullptr, nullptr, nullptr, &x, nullptr, nullptr, nullptr);
+    EXPECT_LT(x, 0);
+}
+
+// Where the display has no framebuffer of its own, SDL's renderer shows the frames; the
+// environment can ask for that path anywhere.
+TEST(CoreRendererPath, FramesShowThroughTheRendererWhenAskedFor) {
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
+    ZARN_create_window("core", "core", 320, 200);
+    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    zarn::Library& lib = zarn::library();
+    ASSERT_TRUE(lib.window);
+    EXPECT_FALSE(lib.window_surface);
+    ASSERT_TRUE(lib.renderer);
+    ZARN_draw_filled_rectangle(0, 0, 320, 200, ZARN_rgba(0, 0, 255, 255));
+    ZARN_actualise_window();
+    std::vector<uint32_t> read(320 * 200);
+    ASSERT_EQ(SDL_RenderReadPixels(lib.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, read.data(), 320 * 4), 0);
+    EXPECT_EQ(read[100 * 320 + 160], 0xFF0000FFu);
+    EXPECT_TRUE(lib.shown == lib.pixels);
+    ZARN_free_window();
+}
+
+// ------------------------------------------------------------------ pace
+using Clock = std::chrono::steady_clock;
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+double thread_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+TEST_F(Core, FramesComeAtMostOncePerRefreshUnlessTheyAnswerInput) {
+    zarn::Library& lib = zarn::library();
+    drain();
+    lib.pace.refresh_ns = 40000000;  // 25 refreshes a second
+    ZARN_actualise_window();
+    const int frames = 6;
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        ZARN_draw_filled_rectangle(0, 0, 640, 480, ZARN_rgba(uint8_t(40 * i), 0, 0, 255));
+        ZARN_actualise_window();
+    }
+    const double paced = seconds_since(start);
+    EXPECT_GE(paced, frames * 0.040 - 0.002) << "each frame waits for the rest of its refresh";
+    // each frame answers a key taken just before it: none waits
+    start = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        sdl_events::push_key(SDLK_a, SDL_SCANCODE_A, i % 2 == 0);
+        EXPECT_EQ(ZARN_get_event(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+                  ZARN_KEY) << "key " << i;
+        ZARN_draw_filled_rectangle(0, 0, 640, 480, ZARN_rgba(0, uint8_t(40 * i), 0, 255));
+        ZARN_actualise_window();
+    }
+    EXPECT_LT(seconds_since(start), paced / 2);
+    lib.pace.refresh_ns = 0;
+}
+
+TEST_F(Core, AFrameWaitingForItsRefreshIsShownAtOnceWhenInputArrives) {
+    zarn::Library& lib = zarn::library();
+    drain();
+    lib.pace.refresh_ns = 3000000000u;  // a refresh of 3 s
+    ZARN_actualise_window();
+    std::thread later([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        sdl_events::push_button(10, 10, true);
+    });
+    const Clock::time_point start = Clock::now();
+    ZARN_actualise_window();
+    const double waited = seconds_since(start);
+    later.join();
+    EXPECT_GE(waited, 0.045);
+    EXPECT_LT(waited, 1.5);
+    EXPECT_EQ(ZARN_get_event(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+              ZARN_MOUSE_BUTTON);
+    lib.pace.refresh_ns = 0;
+}
+
+TEST_F(Core, PollsWithNothingInBetweenRestAndPollsBetweenRealWorkAreNeverSlowed) {
+    drain();
+    auto poll = [] {
+        return ZARN_get_event(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    };
+    // Nothing but polls for 0.5 s: the thread mostly sleeps.
+    Clock::time_point start = Clock::now();
+    double cpu = thread_cpu_seconds();
+    while (seconds_since(start) < 0.5)
+        for (int i = 0; i < 100; ++i) poll();
+    const double idle_share = (thread_cpu_seconds() - cpu) / seconds_since(start);
+    EXPECT_LT(idle_share, 0.5) << "a loop that only polls keeps the processor busy";
+
+    // Input still comes at once: a key pushed from elsewhere is delivered within a rest.
+    std::thread later([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        sdl_events::push_key(SDLK_b, SDL_SCANCODE_B, true);
+    });
+    int key = 0;
+    start = Clock::now();
+    while (ZARN_get_event(&key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == ZARN_NONE &&
+           seconds_since(start) < 5) {
+    }
+    later.join();
+    EXPECT_EQ(key, ZARN_KEYBOARD_b);
+    EXPECT_LT(seconds_since(start), 1.0);
+
+    // A simulation that works about 5 µs a step and polls once a step: the polls take a small
+    // part of its time (rests of a millisecond would take far more than the work).
+    double in_polls = 0, in_work = 0;
+    start = Clock::now();
+    volatile double x = 1;
+    while (seconds_since(start) < 0.3) {
+        const Clock::time_point a = Clock::now();
+        poll();
+        const Clock::time_point b = Clock::now();
+        while (Clock::now() - b < std::chrono::microseconds(5)) x = x * 1.0000001;
+        in_polls += std::chrono::duration<double>(b - a).count();
+        in_work += std::chrono::duration<double>(Clock::now() - b).count();
+    }
+    EXPECT_LT(in_polls, in_work) << "the polls of a loop that works were slowed";
 }
 
 }  // namespace

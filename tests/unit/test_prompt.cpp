@@ -192,11 +192,8 @@ TEST_F(Prompt, WaitShowsTheMessageAndTheTypedTextThenPutsBackWhatWasUnderTheBox)
     EXPECT_TRUE(zarn::library().pixels == before);
 
     // the last frame shown during the wait held the box with "message : été"
-    std::vector<uint32_t> shown(size_t(kWidth) * kHeight);
-    ASSERT_EQ(SDL_RenderReadPixels(zarn::library().renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(),
-                                   kWidth * 4),
-              0)
-        << SDL_GetError();
+    const std::vector<uint32_t> shown = zarn::library().shown;
+    ASSERT_EQ(shown.size(), size_t(kWidth) * kHeight);
     clear();
     ZARN_draw_text(10 + kPad, text_y(70, 90), "message : été", kGreen);
     const int text_end = 10 + kPad + text_width("message : été");

@@ -1,0 +1,186 @@
+// Pacing: how fast the library lets a program's loop run. A frame is shown at most once per
+// refresh of the display, as a display's vertical sync would, unless it answers an input; and
+// a loop that only polls for events rests a little while nothing happens. Both rules live here,
+// built on the platform's primitives (platform.h), so that every platform paces alike.
+// The state is library().pace.
+#include <algorithm>
+
+#include "internal.h"
+#include "platform.h"
+
+namespace zarn {
+namespace {
+
+constexpr uint64_t kNanosecondsPerSecond = 1000000000u;
+constexpr uint64_t kNanosecondsPerMillisecond = 1000000u;
+// SDL reports 0 Hz for a display that does not tell its rate (Xvfb, some drivers): 60 Hz then,
+// and for rates no display has.
+constexpr int kFallbackRefreshHz = 60;
+constexpr int kLowestRefreshHz = 20;
+constexpr int kHighestRefreshHz = 500;
+// Empty polls. The polls that find nothing are judged by windows of at least kJudgedNs and
+// kJudgedPolls: the program polls with nothing done in between when the time it spent
+// between them is under kNothingNs a poll, or under 1 / kBusyShare of the time the polls
+// themselves took where they cost more (a call into the library and back, and a test of the
+// result, take that long; work between polls takes longer), none came
+// kWorkNs or more after the last one returned, and at most a quarter came kLateNs or more
+// after it (an interrupt now and then). Then each empty poll rests in SDL's wait for about
+// kRestMs, and returns at once if input comes. One empty poll in kProbeEvery does not rest:
+// the time the program takes after it, with warm caches, tells whether it still does
+// nothing; any poll late after it, or kWorkNs late after a rest, ends the rests at once.
+constexpr uint64_t kJudgedNs = kNanosecondsPerMillisecond;
+constexpr uint64_t kJudgedPolls = 8;
+constexpr uint64_t kNothingNs = 150;
+constexpr uint64_t kBusyShare = 10;
+constexpr uint64_t kWorkNs = 50000;
+constexpr uint64_t kLateNs = 500;
+constexpr int64_t kRestMs = 1;
+constexpr unsigned kProbeEvery = 4;
+
+Pacing& pacing() { return library().pace; }
+
+uint64_t refresh_ns() {
+    Pacing& p = pacing();
+    if (!p.refresh_ns) p.refresh_ns = kNanosecondsPerSecond / kFallbackRefreshHz;
+    return p.refresh_ns;
+}
+
+// Sleeps until `deadline_ns`, or until new input arrives (it is then in the library's queue),
+// or until the window is closed; true in the last two cases.
+bool rest_until(uint64_t deadline_ns) {
+    Library& lib = library();
+    const uint64_t seen = lib.pace.inputs_arrived;
+    bool woken = false;
+    for (;;) {
+        const uint64_t now = platform::now_ns();
+        if (now >= deadline_ns) break;
+        const uint64_t left = deadline_ns - now;
+        // SDL's wait counts whole milliseconds and may end up to one early: a last fraction
+        // under half a millisecond is slept without it
+        if (!has_window() || left < kNanosecondsPerMillisecond / 2) {
+            platform::sleep_until_ns(deadline_ns);
+            break;
+        }
+        if (!platform::wait_for_sdl_event(std::max<int64_t>(1, int64_t(left / kNanosecondsPerMillisecond))))
+            continue;
+        pump_events();
+        if (!has_window() || lib.pace.inputs_arrived != seen) {
+            woken = true;
+            break;
+        }
+    }
+    lib.pace.host_ns = platform::now_ns();
+    return woken;
+}
+
+// One rest of an empty poll: about a millisecond in SDL's wait, which ends at once on input;
+// true if input arrived (it is then in the library's queue) or the window was closed.
+bool rest_once() {
+    Library& lib = library();
+    const uint64_t seen = lib.pace.inputs_arrived;
+    const bool pending = platform::wait_for_sdl_event(kRestMs);
+    lib.pace.host_ns = platform::now_ns();
+    if (!pending) return false;
+    pump_events();
+    return !has_window() || lib.pace.inputs_arrived != seen;
+}
+
+}  // namespace
+
+void pace_follow_display() {
+    Library& lib = library();
+    int hz = 0;
+    SDL_DisplayMode mode;
+    if (lib.window && SDL_GetWindowDisplayMode(lib.window, &mode) == 0) hz = mode.refresh_rate;
+    if (lib.window && hz <= 0) {
+        const int display = SDL_GetWindowDisplayIndex(lib.window);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) hz = mode.refresh_rate;
+    }
+    if (hz < kLowestRefreshHz || hz > kHighestRefreshHz) hz = kFallbackRefreshHz;
+    lib.pace.refresh_ns = kNanosecondsPerSecond / uint64_t(hz);
+}
+
+void pace_before_show() {
+    Library& lib = library();
+    Pacing& p = lib.pace;
+    const uint64_t now = platform::now_ns();
+    // A frame that answers an input is shown at once, and so is one of a polling loop that
+    // has input waiting: such a loop is never held back while input is pending.
+    const bool answers_input = p.inputs_taken != p.inputs_taken_at_show;
+    const bool input_waiting = p.polled_since_show && !lib.queue.empty();
+    if (p.shown_ns && !answers_input && !input_waiting && now < p.shown_ns + refresh_ns()) {
+        const uint64_t deadline = p.shown_ns + refresh_ns();
+        // a frame shown at the refresh keeps the beat; one shown early on input starts anew
+        if (!rest_until(deadline)) {
+            p.shown_ns = deadline;
+            p.polled_since_show = false;
+            p.inputs_taken_at_show = p.inputs_taken;
+            return;
+        }
+    } else if (now - p.host_ns >= refresh_ns()) {
+        platform::yield();
+        p.host_ns = now;
+    }
+    p.shown_ns = platform::now_ns();
+    p.polled_since_show = false;
+    p.inputs_taken_at_show = p.inputs_taken;
+}
+
+void pace_poll_starts() {
+    Pacing& p = pacing();
+    const uint64_t now = platform::now_ns();
+    p.polled_since_show = true;
+    if (p.window_ns && p.poll_ended_ns) {
+        const uint64_t between = now > p.poll_ended_ns ? now - p.poll_ended_ns : 0;
+        if (between >= kWorkNs || (p.resting && !p.rested && between >= kLateNs)) {
+            // the program did something between two polls: it is never slowed
+            p.resting = false;
+            p.window_ns = 0;
+        } else if (!p.rested) {
+            ++p.window_polls;
+            p.window_late += between >= kLateNs;
+            p.window_between_ns += between;
+        }
+    }
+    p.rested = false;
+    p.poll_started_ns = now;
+}
+
+bool pace_poll_found_nothing() {
+    Pacing& p = pacing();
+    const uint64_t now = platform::now_ns();
+    if (!p.window_ns) {
+        p.window_ns = p.poll_started_ns;
+        p.window_polls = p.window_late = p.window_between_ns = p.window_polling_ns = 0;
+    }
+    if (now - p.window_ns >= kJudgedNs && p.window_polls >= kJudgedPolls) {
+        const uint64_t allowed = std::max(p.window_polls * kNothingNs * kBusyShare, p.window_polling_ns);
+        p.resting = p.window_between_ns * kBusyShare < allowed && p.window_late * 4 <= p.window_polls;
+        p.window_ns = now;
+        p.window_polls = p.window_late = p.window_between_ns = p.window_polling_ns = 0;
+    }
+    if (!p.resting || ++p.rests_in_row % kProbeEvery == 0) {
+        // judged with the time the program takes after it
+        p.window_polling_ns += now - p.poll_started_ns;
+        return false;
+    }
+    p.rested = true;
+    return has_window() ? rest_once() : rest_until(now + kRestMs * kNanosecondsPerMillisecond);
+}
+
+void pace_poll_ends(bool delivered) {
+    Pacing& p = pacing();
+    const uint64_t now = platform::now_ns();
+    if (delivered) {
+        p.resting = false;
+        p.window_ns = 0;
+    }
+    // a program that polls without end still lets its host run once a refresh (the web)
+    if (now - p.host_ns >= refresh_ns()) {
+        platform::yield();
+        p.host_ns = now;
+    }
+    p.poll_ended_ns = platform::now_ns();
+}
+
+}  // namespace zarn
