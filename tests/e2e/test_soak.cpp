@@ -91,12 +91,13 @@ TEST(Soak, AMinuteOfRandomInputKeepsMemoryFlatAndTheProgramStillCloses) {
     EXPECT_GT(pace, 10.0) << "the input came slower than planned";
     ASSERT_GE(warm.size(), 3u);
     ASSERT_GE(late.size(), 5u);
-    // A growth of 2 MiB at most in the 35 seconds between, once the caches of rendered lines
-    // have filled. The program redraws its whole window at every pass of its loop, a few
-    // hundred times a second, and gets a thousand-odd events in that time: a leak of a few
-    // hundred bytes a pass, or of a few KiB an event, goes past it.
-    EXPECT_LE(median(late) - median(warm), 2 * 1024) << "resident memory grew";
-    EXPECT_LE(*std::max_element(all.begin(), all.end()) - median(warm), 4 * 1024);
+    // A growth of 6 MiB at most in the 35 seconds between: the cache of rendered lines may
+    // still be filling up to its budget of 4 MiB (the typed words make new lines all along),
+    // and 2 MiB more is the allocator's slack. The program redraws its window at each refresh
+    // of the display and gets a thousand-odd events in that time: a leak of a few KiB an
+    // event, or of a few hundred bytes a drawn line, goes past it.
+    EXPECT_LE(median(late) - median(warm), 6 * 1024) << "resident memory grew";
+    EXPECT_LE(*std::max_element(all.begin(), all.end()) - median(warm), 8 * 1024);
 
     window.close_window();
     const e2e::Exit end = program.wait_exit(10);

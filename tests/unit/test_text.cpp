@@ -12,6 +12,14 @@
 
 #include "internal.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;  // gcc
+#elif defined(__has_feature)
+constexpr bool kUnderAddressSanitizer = __has_feature(address_sanitizer);  // clang
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 namespace {
 
 constexpr int kW = 640, kH = 480;
@@ -159,9 +167,10 @@ TEST_F(Text, TheCacheKeepsWithinItsBudgetAndHostileLinesStayCheap) {
     }
     EXPECT_LE(zarn::text_cache_bytes(), zarn::kTextCacheBytes);
     getrusage(RUSAGE_SELF, &usage);
-#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer holds freed blocks back for a while
-    EXPECT_LT(usage.ru_maxrss - peak_before_kb, 100 * 1024);  // the line rendered whole takes 500 MB
-#endif
+    // AddressSanitizer holds freed blocks back for a while: the peak means nothing there
+    if (!kUnderAddressSanitizer) {
+        EXPECT_LT(usage.ru_maxrss - peak_before_kb, 100 * 1024);  // the line rendered whole takes 500 MB
+    }
 }
 
 TEST_F(Text, CloseTextIsAFullResetThatMayBeRepeated) {
