@@ -32,6 +32,9 @@ jobs=$(( $(nproc) > 4 ? $(nproc) : 4 ))
 ZARN_PACKAGE="$package" ctest --test-dir build -j"$jobs" --output-on-failure --timeout 300
 
 # 3. Further test commands (each its own build folder) come here, after the main test run.
+#    The library, the examples and the tests built with AddressSanitizer and UBSan (clang), their
+#    unit tests and one end-to-end test per facility run there, then each fuzz target briefly.
+tools/test_sanitized.sh
 #    The web version's tests in chromium, when the web version has been built (tools/build_web.sh,
 #    an optional command of its own); without build-web/ they are skipped with a line.
 tools/test_web.sh
