@@ -267,6 +267,10 @@ bool read_whole_file(const char* path, size_t limit, std::vector<char>& bytes, s
 
 namespace {
 
+const char* const kOutside = "ce chemin mène hors de son répertoire";
+
+#if defined(O_NOFOLLOW) && defined(O_DIRECTORY) && !defined(__EMSCRIPTEN__) && !defined(ZARN_WITHOUT_NOFOLLOW)
+
 // Splits a relative name into its components, dropping empty ones and ".".
 std::vector<std::string> components_of(const std::string& name) {
     std::vector<std::string> parts;
@@ -280,10 +284,6 @@ std::vector<std::string> components_of(const std::string& name) {
     }
     return parts;
 }
-
-const char* const kOutside = "ce chemin mène hors de son répertoire";
-
-#if defined(O_NOFOLLOW) && defined(O_DIRECTORY) && !defined(__EMSCRIPTEN__) && !defined(ZARN_WITHOUT_NOFOLLOW)
 
 // Closes the descriptors of the directories walked through.
 struct DirectoryStack {

@@ -2,6 +2,7 @@
 // and the mouse, and how the page ends them.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { keys, start } from './harness.mjs';
 
 const MAGENTA = [255, 0, 255], GREEN = [0, 255, 0], RED = [255, 0, 0];
@@ -65,11 +66,19 @@ describe('keyboard', () => {
         await example.until(() => zarnProbe.frames > 0, 'la consigne');
         const area = { x: 0, y: 95, width: 100, height: 25 };
         const glyphs = {};
+        let previous = '';
         for (const character of ['é', 'e', 'è', 'à', 'a', 'ç', 'ù', 'é']) {
             const frames = (await example.probe()).frames;
             await example.key(keys[character]);
             await example.until((n) => zarnProbe.frames > n, `le caractère ${character}`, 15000, frames);
-            const glyph = (await example.pixelsOf(GREEN, area)).join(' ');
+            // a frame shown meanwhile for another reason may come first: wait for the new glyph,
+            // a few seconds at most (each character differs from the one before it)
+            let glyph = '';
+            for (const since = Date.now(); Date.now() - since < 5000; await sleep(20)) {
+                glyph = (await example.pixelsOf(GREEN, area)).join(' ');
+                if (glyph.length > 0 && glyph !== previous) break;
+            }
+            previous = glyph;
             assert.ok(glyph.length > 0, `${character} drawn`);
             if (character in glyphs) assert.equal(glyph, glyphs[character], `${character} again`);
             glyphs[character] = glyph;
