@@ -555,6 +555,7 @@ void ZARN_update_animation(ZARN_Animation* animation) {
 
 void ZARN_draw_animation(ZARN_Animation* animation, int layer, int x, int y) {
     guarded([&] {
+        if (!has_window()) return warn_no_window("ZARN_draw_animation", "ne dessine rien");
         if (!animation || !animation->sequence) return;
         const auto& frames = animation->sequence->frames;
         if (animation->frame >= frames.size()) return;

@@ -114,7 +114,8 @@ ZARN_Font* load_font(const char* path, int size) {
 bool faces_alive() { return TTF_WasInit() > 0; }
 
 void draw_with_font(int x, int y, const char* text, ZARN_Font* font, ZARN_Color color) {
-    if (!font || !font->font || !text || !*text || !has_window() || !faces_alive()) return;
+    if (!has_window()) return warn_no_window("ZARN_draw_text_with_font", "ne dessine rien");
+    if (!font || !font->font || !text || !*text || !faces_alive()) return;
     const Library& lib = library();
     draw_text_clipped(font->font, x, y, sanitize_utf8(text), color, 0, 0, lib.width, lib.height);
 }

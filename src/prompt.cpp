@@ -499,7 +499,7 @@ void ZARN_draw_all_prompt(void) {
     zarn::guarded([] {
         zarn::PromptRegistry& r = zarn::registry();
         const uintptr_t window = zarn::current_window();
-        if (!window) return;
+        if (!window) return zarn::warn_no_window("ZARN_draw_all_prompt", "ne dessine rien");
         for (ZARN_Prompt* box : r.boxes)
             if (box->window == window) zarn::draw_prompt(*box, box == r.keyboard);
     });

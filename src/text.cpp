@@ -622,7 +622,8 @@ extern "C" {
 
 void ZARN_draw_text(int x, int y, const char* text, ZARN_Color color) {
     zarn::guarded([&] {
-        if (!text || !zarn::has_window()) return;
+        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_text", "ne dessine rien");
+        if (!text) return;
         zarn::draw_text_line(zarn::default_font(), x, y, text, color);
     });
 }
@@ -640,7 +641,7 @@ void ZARN_draw_adapted_text_box(int x, int y, const char* text, int line_spacing
                                 ZARN_Color border_color, ZARN_Color text_color,
                                 ZARN_Color background_color, int justification) {
     zarn::guarded([&] {
-        if (!zarn::has_window()) return;
+        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_adapted_text_box", "ne dessine rien");
         TTF_Font* font = zarn::default_font();
         zarn::draw_box(font, zarn::layout_box(font, x, y, -1, -1, text, line_spacing, justification, 0, 0),
                        border_color, text_color, background_color);
@@ -661,7 +662,8 @@ void ZARN_draw_text_box(int x, int y, int width, int height, const char* text, i
                         ZARN_Color border_color, ZARN_Color text_color, ZARN_Color background_color,
                         int justification, int horizontal, int vertical) {
     zarn::guarded([&] {
-        if (!zarn::has_window() || width < 1 || height < 1) return;
+        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_text_box", "ne dessine rien");
+        if (width < 1 || height < 1) return;
         TTF_Font* font = zarn::default_font();
         zarn::draw_box(font,
                        zarn::layout_box(font, x, y, width, height, text, line_spacing, justification,

@@ -43,6 +43,14 @@ TEST(DrawingWithoutWindow, EachCallSaysSoOnceInOneFrenchLine) {
         {"ZARN_draw_filled_polygon", [&] { ZARN_draw_filled_polygon(xs, ys, 3, red); }},
         {"ZARN_draw_bezier_curve", [&] { ZARN_draw_bezier_curve(xs, ys, 3, red); }},
         {"ZARN_draw_image", [&] { ZARN_draw_image(image, 0, 0); }},
+        {"ZARN_draw_text", [&] { ZARN_draw_text(0, 0, "Bonjour", red); }},
+        {"ZARN_draw_text_with_font", [&] { ZARN_draw_text_with_font(0, 0, "Bonjour", nullptr, red); }},
+        {"ZARN_draw_adapted_text_box",
+         [&] { ZARN_draw_adapted_text_box(0, 0, "a\nb", 2, red, red, red, ZARN_TEXT_LEFT); }},
+        {"ZARN_draw_text_box",
+         [&] { ZARN_draw_text_box(0, 0, 50, 30, "a", 2, red, red, red, ZARN_TEXT_LEFT, 0, 0); }},
+        {"ZARN_draw_all_prompt", [&] { ZARN_draw_all_prompt(); }},
+        {"ZARN_draw_animation", [&] { ZARN_draw_animation(nullptr, 0, 0, 0); }},
     };
     for (const DrawCall& c : calls) {
         testing::internal::CaptureStderr();
