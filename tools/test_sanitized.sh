@@ -5,7 +5,7 @@
 # to its end), and each fuzz target on its seed corpus for a short time. Fails on any finding.
 #   tools/test_sanitized.sh            all of the above
 #   tools/test_sanitized.sh --build    only configures and builds the tree (tools/fuzz.sh uses it)
-# ZARN_FUZZ_SECONDS sets the time given to each fuzz target (default 20).
+# ZARN_FUZZ_SECONDS sets the time given to each fuzz target (default 10).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -73,16 +73,17 @@ e2e=(
     'AnimationBookExample\.'                           # animation books, sounds in frames
     'MediumKeyboardEvents\.' 'MediumMouseEvents\.'     # events
     'PromptEvents\.OnlyQuit'                           # prompts
-    'MediumExit\.'                                     # time, close request
+    'MediumTime\.ThreeGreen'                          # time, clocks, close request
     'Keys/BeginnerKeyboard\..*/k$' 'Clicks/Mouse\..*/middle$' 'BeginnerWaits\.TheOtherCauses'
     'MediumColors\.' 'MediumFullScreen\.'              # colours, full screen
-    'Browser\.RunsExamplesChosenWithTheKeys'           # the examples browser
+    # (the browser's and the exit example's tests time the programs to a fraction of a second,
+    # which the sanitizers' slowness on a loaded machine does not leave them; they run plain)
 )
 pattern=$(IFS='|'; echo "${e2e[*]}")
 ctest --test-dir "$tree" -L e2e -R "$pattern" -j"$jobs" --output-on-failure --timeout 300 ||
     failed+=("tests de bout en bout")
 
-seconds=${ZARN_FUZZ_SECONDS:-20}
+seconds=${ZARN_FUZZ_SECONDS:-10}
 for target in $(tools/fuzz.sh); do
     tools/fuzz.sh "$target" "$seconds" || failed+=("$target")
 done

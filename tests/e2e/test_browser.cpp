@@ -277,7 +277,7 @@ TEST(Browser, RunsExamplesChosenWithTheKeysAndQuitsOnEscape) {
     window.key("Return");
     window.wait_until([](const Image& i) { return status_pixels(i) > 20; },
                       "the outcome of the paths example");
-    EXPECT_TRUE(children_of(browser.pid()).empty());
+    wait_for([&] { return children_of(browser.pid()).empty(); }, "the paths example to be reaped");
 
     // Home, then five times Down: the sixth example, keyboard, which ends two seconds after a
     // key.
