@@ -58,8 +58,9 @@ export SDL_FRAMEBUFFER_ACCELERATION=0
 failed=()
 jobs=$(( $(nproc) > 4 ? $(nproc) : 4 ))
 # Every unit test; the install test links programs without the sanitizers, so it runs only in
-# the plain build.
-ctest --test-dir "$tree" -LE e2e -E '^install_' -j"$jobs" --output-on-failure --timeout 300 ||
+# the plain build, and so does the test of how soon back-to-back polls rest, which times calls
+# to a fraction of a microsecond that the sanitizers multiply.
+ctest --test-dir "$tree" -LE e2e -E '^install_|PollsWithNothingInBetweenRest' -j"$jobs" --output-on-failure --timeout 300 ||
     failed+=("tests unitaires")
 
 # One end-to-end test per facility, each driving its example to its normal end.
