@@ -786,6 +786,12 @@ void run_example(Browser& b, int index) {
     }
     b.error_output = errors.finish(1000);
     if (stepped_aside && own_window) {
+        // SDL restores only a window that it knows to be minimised: the window manager's word
+        // of it may still be on its way when the example ends at once, so wait for it a little.
+        for (int i = 0; i < 50 && !(SDL_GetWindowFlags(own_window) & SDL_WINDOW_MINIMIZED); ++i) {
+            SDL_PumpEvents();
+            SDL_Delay(10);
+        }
         SDL_RestoreWindow(own_window);
         SDL_RaiseWindow(own_window);
     }
