@@ -125,28 +125,14 @@ size_t sound_bytes(const ZARN_Sound* sound) {
 
 ZARN_Sound* load_sound_from(int fd, const char* name) {
     const char* what = "le son";
-    std::string reason;
-    if (!check_regular_file(fd, kMaxSoundFileBytes, nullptr, reason)) {
-        close(fd);
-        report_file(what, name, reason.c_str());
-        return nullptr;
-    }
+    RWopsHandle file = checked_rwops(fd, kMaxSoundFileBytes, what, name);
+    if (!file) return nullptr;
     if (!audio_open()) {
-        close(fd);
         report_file(what, name, not_open_reason());
         return nullptr;
     }
-    SDL_RWops* rw = rwops_from_descriptor(fd);
-    if (!rw) {
-        report_file(what, name, "mémoire insuffisante");
-        return nullptr;
-    }
-    struct Closer {
-        SDL_RWops* rw;
-        ~Closer() {
-            if (rw) SDL_RWclose(rw);
-        }
-    } closer{rw};
+    SDL_RWops* rw = file.get();
+    std::string reason;
     const AudioFormat format = audio_format(rw, reason);
     if (format == AudioFormat::none) {
         report_file(what, name, reason.c_str());
@@ -184,8 +170,7 @@ ZARN_Sound* load_sound_from(int fd, const char* name) {
         return nullptr;
     }
     SDL_RWseek(rw, 0, RW_SEEK_SET);
-    closer.rw = nullptr;  // the mixer closes it, on a failure too
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file.release(), 1);  // the mixer closes it, on a failure too
     held.restore();
     if (!chunk) {
         report_file(what, name, damaged(format).c_str());

@@ -247,21 +247,9 @@ bool copy_into(SDL_Surface* decoded, ZARN_Image& image) {
 
 ZARN_Image* load_image_from(int fd, const char* name) {
     const char* what = "l'image";
-    std::string reason;
-    if (!check_regular_file(fd, kMaxImageFileBytes, nullptr, reason)) {
-        close(fd);
-        report_file(what, name, reason.c_str());
-        return nullptr;
-    }
-    SDL_RWops* rw = rwops_from_descriptor(fd);
-    if (!rw) {
-        report_file(what, name, "mémoire insuffisante");
-        return nullptr;
-    }
-    struct Closer {
-        SDL_RWops* rw;
-        ~Closer() { SDL_RWclose(rw); }
-    } closer{rw};
+    const RWopsHandle file = checked_rwops(fd, kMaxImageFileBytes, what, name);
+    if (!file) return nullptr;
+    SDL_RWops* rw = file.get();
 
     uint8_t magic[16] = {};
     const size_t got = SDL_RWread(rw, magic, 1, sizeof magic);

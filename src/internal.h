@@ -10,6 +10,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -337,6 +338,15 @@ bool check_regular_file(int fd, uint64_t limit, uint64_t* size, std::string& rea
 // An SDL_RWops that reads the descriptor and closes it when it is closed itself; null (and the
 // descriptor closed) if it cannot be made. The decoders read files only through these.
 SDL_RWops* rwops_from_descriptor(int fd);
+// Closes an SDL_RWops when it goes out of scope; release() hands it to a decoder that closes it.
+struct RWopsCloser {
+    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+using RWopsHandle = std::unique_ptr<SDL_RWops, RWopsCloser>;
+// The file open at `fd` read through an SDL_RWops, once it is known to be a regular file of at
+// most `limit` bytes; otherwise `fd` is closed, one line names `what` and `name` with the
+// reason, and the result is null.
+RWopsHandle checked_rwops(int fd, uint64_t limit, const char* what, const char* name);
 // Reads what is left of the descriptor into `bytes`, at most `limit` bytes.
 bool read_descriptor(int fd, size_t limit, std::vector<char>& bytes, std::string& reason);
 // Reads the whole regular file at `path` into `bytes`, at most `limit` bytes; on failure

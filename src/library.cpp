@@ -228,6 +228,18 @@ SDL_RWops* rwops_from_descriptor(int fd) {
     return rw;
 }
 
+RWopsHandle checked_rwops(int fd, uint64_t limit, const char* what, const char* name) {
+    std::string reason;
+    if (!check_regular_file(fd, limit, nullptr, reason)) {
+        close(fd);
+        report_file(what, name, reason.c_str());
+        return nullptr;
+    }
+    RWopsHandle rw(rwops_from_descriptor(fd));
+    if (!rw) report_file(what, name, "mémoire insuffisante");
+    return rw;
+}
+
 bool read_descriptor(int fd, size_t limit, std::vector<char>& bytes, std::string& reason) {
     struct stat info {};
     const size_t hint = fstat(fd, &info) == 0 && info.st_size > 0 ? size_t(info.st_size) : 0;
