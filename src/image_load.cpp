@@ -140,7 +140,11 @@ Header bmp_header(SDL_RWops* rw) {
 }
 
 // GIF: the logical screen, then every frame's image descriptor, each with a size of its own.
-// The whole file is walked (extension and data blocks are skipped by their lengths).
+// The decoder keeps the first frame whose code size is usable (at most 12 bits) and whose
+// sides are not zero, and allocates its pixels before decoding them; the frames are walked as
+// it walks them up to that one: a byte that opens nothing is passed over, and after a frame
+// with an unusable code size the walk goes on right after that byte. Later frames, which the
+// decoder never reaches, are walked by their block lengths and must be within the limit too.
 Header gif_header(SDL_RWops* rw) {
     Header h;
     uint8_t b[13];
@@ -157,36 +161,42 @@ Header gif_header(SDL_RWops* rw) {
     auto skip_blocks = [&] {
         for (;;) {
             uint8_t size = 0;
-            if (!read_exactly(rw, &size, 1)) return false;
-            if (size == 0) return true;
-            if (SDL_RWseek(rw, size, RW_SEEK_CUR) < 0) return false;
+            if (!read_exactly(rw, &size, 1) || size == 0) return;
+            if (SDL_RWseek(rw, size, RW_SEEK_CUR) < 0) return;
         }
     };
-    if (!skip_table(b[10])) return h;
-    int frames = 0;
+    if (!skip_table(b[10])) {
+        h.problem = kTruncated;
+        return h;
+    }
+    bool kept = false;
     for (;;) {
         uint8_t introducer = 0;
         if (!read_exactly(rw, &introducer, 1) || introducer == 0x3B) break;  // end or trailer
         if (introducer == 0x21) {
             uint8_t label;
-            if (!read_exactly(rw, &label, 1) || !skip_blocks()) break;
+            if (!read_exactly(rw, &label, 1)) break;
+            skip_blocks();
         } else if (introducer == 0x2C) {
             uint8_t d[9];
-            if (!read_exactly(rw, d, sizeof d)) break;
+            uint8_t code_size;
+            if (!read_exactly(rw, d, sizeof d) || !skip_table(d[8]) ||
+                !read_exactly(rw, &code_size, 1))
+                break;
             const int64_t width = little_endian_16(d + 4), height = little_endian_16(d + 6);
-            ++frames;
-            if (!image_size_allowed(width, height)) {
+            if (!image_size_allowed(width, height) && (width > 0 && height > 0)) {
                 h.width = width;
                 h.height = height;
                 return h;
             }
-            uint8_t code_size;
-            if (!skip_table(d[8]) || !read_exactly(rw, &code_size, 1) || !skip_blocks()) break;
-        } else {
-            break;  // not GIF any more: the decoder stops there too
+            if (code_size > 12 || width == 0 || height == 0) continue;
+            kept = true;
+            skip_blocks();
+        } else if (kept) {
+            break;  // past the decoded frame, nothing more to walk
         }
     }
-    if (frames == 0) h.problem = "aucune image dans le fichier";
+    if (!kept) h.problem = "aucune image dans le fichier";
     return h;
 }
 

@@ -238,23 +238,32 @@ TEST_F(ImageFormats, BmpJpegAndGifLoadWithTheirPixels) {
 }
 
 TEST_F(ImageFormats, AGifFrameLargerThanTheLimitIsRefusedBeforeDecoding) {
-    // The first frame is sound; the second declares 40000 x 40000 inside a 2 x 1 screen.
-    std::string gif;
+    std::string sound;  // p.gif without its trailer
     {
         FILE* f = std::fopen(path("p.gif").c_str(), "rb");
         ASSERT_NE(f, nullptr);
         char b[64];
-        gif.append(b, std::fread(b, 1, sizeof b, f));
+        sound.append(b, std::fread(b, 1, sizeof b, f));
         std::fclose(f);
     }
-    gif.pop_back();  // the trailer
-    gif += std::string("\x2C\x00\x00\x00\x00\x40\x9C\x40\x9C\x00\x02\x02\x44\x0A\x00\x3B", 16);
-    write("second_frame.gif", gif);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(ZARN_load_image(path("second_frame.gif").c_str()), nullptr);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(count_lines(err), 1) << err;
-    EXPECT_NE(err.find("40000 x 40000"), std::string::npos) << err;
+    sound.pop_back();
+    const std::string screen = sound.substr(0, 19);  // signature, 2 x 1 screen, its table
+    const std::string huge("\x2C\x00\x00\x00\x00\x40\x9C\x40\x9C\x00\x02\x02\x44\x0A\x00\x3B", 16);
+    const std::string cases[] = {
+        // A sound first frame, then one that declares 40000 x 40000 inside the 2 x 1 screen.
+        sound + huge,
+        // A first frame with an unusable code size (13 bits) that the decoder gives up right
+        // after, then bytes that open nothing, which it passes over to reach the huge frame.
+        screen + std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x0D\x00\x07", 13) + huge,
+    };
+    for (const std::string& gif : cases) {
+        write("second_frame.gif", gif);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ZARN_load_image(path("second_frame.gif").c_str()), nullptr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count_lines(err), 1) << err;
+        EXPECT_NE(err.find("40000 x 40000"), std::string::npos) << err;
+    }
 }
 
 TEST_F(ImageFormats, OtherFormatsAreRefusedByName) {
