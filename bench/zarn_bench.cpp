@@ -4,7 +4,10 @@
 // It prints one line per measure (median and minimum over the rounds) and one per ratio,
 // tab-separated, for tools/bench_report.py; lines starting with '#' are comments.
 //
-//   zarn_bench [--rounds N] [--data DIR] [--hello PROGRAM --bare PROGRAM --preload LIBRARY]
+//   zarn_bench [--rounds N] [--data DIR] [--only TEXT]
+//              [--hello PROGRAM --bare PROGRAM --preload LIBRARY]
+//
+// With --only, only the groups whose name holds TEXT are measured.
 //
 // It needs a display (X11): the library's window is a real one.
 #include <SDL2/SDL.h>
@@ -79,7 +82,7 @@ Scale scale_for(const std::string& unit) {
 
 class Bench {
 public:
-    explicit Bench(int rounds) : rounds_(rounds) {}
+    Bench(int rounds, std::string only) : rounds_(rounds), only_(std::move(only)) {}
 
     Subject& add(const std::string& group, const std::string& name, const std::string& unit,
                  double units, std::function<void()> run) {
@@ -101,7 +104,7 @@ public:
         std::mt19937 shuffle(12345);
         std::vector<Subject*> order;
         for (Subject& s : subjects_)
-            if (s.times.empty()) order.push_back(&s);
+            if (s.times.empty() && s.group.find(only_) != std::string::npos) order.push_back(&s);
         std::fprintf(stderr, "%s : %zu mesures, %d tours\n", phase, order.size(), rounds_);
         for (int round = -1; round < rounds_; ++round) {
             std::shuffle(order.begin(), order.end(), shuffle);
@@ -118,6 +121,7 @@ public:
     void print() const {
         std::printf("# kind\tgroup\tsubject\tunit\tmedian\tminimum\trounds\n");
         for (const Subject& s : subjects_) {
+            if (s.times.empty()) continue;  // not measured (--only)
             const Scale sc = scale_for(s.unit);
             std::printf("result\t%s\t%s\t%s\t%.4g\t%.4g\t%zu\n", s.group.c_str(), s.name.c_str(),
                         s.unit.c_str(), median(s.times) / s.units * sc.factor,
@@ -175,6 +179,7 @@ private:
     }
 
     int rounds_;
+    std::string only_;
     std::deque<Subject> subjects_;
     std::vector<Ratio> ratios_;
     std::vector<Ratio> bounds_;
@@ -268,7 +273,7 @@ bool first_frame(const std::string& program, const std::string& preload, const s
 
 int main(int argc, char** argv) {
     int rounds = 21;
-    std::string data = "data", hello, bare, preload;
+    std::string data = "data", hello, bare, preload, only;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--rounds") rounds = std::max(3, std::atoi(argv[i + 1]));
@@ -276,6 +281,7 @@ int main(int argc, char** argv) {
         else if (flag == "--hello") hello = argv[i + 1];
         else if (flag == "--bare") bare = argv[i + 1];
         else if (flag == "--preload") preload = argv[i + 1];
+        else if (flag == "--only") only = argv[i + 1];
     }
     constexpr int W = 640, H = 480;
 
@@ -297,7 +303,7 @@ int main(int argc, char** argv) {
     SDL_Renderer* soft = SDL_CreateSoftwareRenderer(target);
     std::vector<uint32_t> limit_pixels(size_t(W) * H);
     g_limit_canvas = {limit_pixels.data(), W, H};
-    Bench bench(rounds);
+    Bench bench(rounds, only);
 
     // ------------------------------------------------------------ points
     // every pixel of the window once, row after row, so that the memory keeps up and what is
@@ -627,8 +633,9 @@ int main(int argc, char** argv) {
     ZARN_free_window();
 
     // ------------------------------------------------------------ start-up
-    if (!hello.empty() && !bare.empty() && !preload.empty()) {
-        const std::string g = "start-up to the first frame";
+    const std::string startup = "start-up to the first frame";
+    if (!hello.empty() && !bare.empty() && !preload.empty() && startup.find(only) != std::string::npos) {
+        const std::string g = startup;
         std::map<std::string, std::vector<int>> objects;
         char cwd[4096] = ".";
         if (!getcwd(cwd, sizeof cwd)) std::strcpy(cwd, ".");

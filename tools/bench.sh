@@ -7,17 +7,19 @@
 #   tools/bench.sh --report [BEFORE]    also writes docs/performance.md from the results
 #                                       (with BEFORE, a results file of an earlier run, beside)
 #   tools/bench.sh --rounds N           N interleaved rounds (21 by default)
+#   tools/bench.sh --only TEXT          only the operations whose name holds TEXT
 # Without a display (DISPLAY unset) it starts a private Xvfb for the run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
-against="" report=0 before="" rounds=21 build="build-bench"
+against="" report=0 before="" rounds=21 build="build-bench" only=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --against) against="$(cd "$2" && pwd)"; build="build-bench-against"; shift 2 ;;
         --report) report=1; if [ $# -gt 1 ] && [ "${2#--}" = "$2" ]; then before="$2"; shift; fi; shift ;;
         --rounds) rounds="$2"; shift 2 ;;
+        --only) only="$2"; shift 2 ;;
         *) echo "option inconnue : $1" >&2; exit 2 ;;
     esac
 done
@@ -42,7 +44,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 export SDL_VIDEODRIVER=x11
 
-"$build/bench/run_bench.sh" --rounds "$rounds" | tee "$build/bench.txt"
+"$build/bench/run_bench.sh" --rounds "$rounds" --only "$only" | tee "$build/bench.txt"
 if [ "$report" = 1 ]; then
     python3 tools/bench_report.py "$build/bench.txt" ${before:+--before "$before"} \
         --output docs/performance.md
