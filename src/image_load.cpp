@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "internal.h"
 
@@ -139,6 +140,105 @@ Header bmp_header(SDL_RWops* rw) {
     return h;
 }
 
+// GIF image data, decoded as the GIF decoder decodes it, but only to learn whether its stack
+// of pending pixels stays within its 8192 entries. A hostile table can chain its codes in a
+// circle, which that decoder follows without end, writing past its stack: such data is
+// refused here. The stream starts right after the code size; at most `pixels` are decoded.
+bool gif_data_bounded(SDL_RWops* rw, int code_bits, int64_t pixels) {
+    constexpr int kMaxBits = 12, kCodes = 1 << kMaxBits, kStack = 2 * kCodes;
+    std::vector<int> prefix(kCodes, 0), suffix(kCodes, 0);
+    uint8_t buf[280] = {};
+    int current_bit = 0, last_bit = 0, last_byte = 0;
+    bool done = false;
+    // the codes, least significant bit first, from blocks of at most 255 bytes; once the
+    // blocks end, the two bytes kept from the last one are read again, as the decoder does
+    auto get_code = [&](int size) {
+        if (current_bit + size >= last_bit) {
+            if (done) return -1;
+            if (last_byte >= 2) {
+                buf[0] = buf[last_byte - 2];
+                buf[1] = buf[last_byte - 1];
+            }
+            uint8_t count = 0;
+            if (!read_exactly(rw, &count, 1) || (count && !read_exactly(rw, buf + 2, count)))
+                count = 0;
+            if (count == 0) done = true;
+            last_byte = 2 + count;
+            current_bit = (current_bit - last_bit) + 16;
+            last_bit = (2 + count) * 8;
+        }
+        int code = 0;
+        for (int i = current_bit, j = 0; j < size; ++i, ++j) code |= ((buf[i / 8] >> (i % 8)) & 1) << j;
+        current_bit += size;
+        return code;
+    };
+    const int clear = 1 << code_bits, end = clear + 1;
+    int code_size = code_bits + 1, max_code_size = 2 * clear, max_code = clear + 2;
+    for (int i = 0; i < clear; ++i) suffix[size_t(i)] = i;
+    int first_code = 0, old_code = 0;
+    int depth = 0;  // pending pixels on the decoder's stack
+    bool fresh = true;
+    for (int64_t produced = 0; produced < pixels; ++produced) {
+        // one pixel, as one call of the decoder gives it
+        if (fresh) {
+            fresh = false;
+            do first_code = old_code = get_code(code_size);
+            while (first_code == clear);
+            if (first_code < 0) return true;
+            continue;
+        }
+        if (depth > 0) {
+            --depth;
+            continue;
+        }
+        int code;
+        bool given = false;
+        while (!given && (code = get_code(code_size)) >= 0) {
+            if (code == clear) {
+                for (int i = clear; i < kCodes; ++i) prefix[size_t(i)] = suffix[size_t(i)] = 0;
+                code_size = code_bits + 1;
+                max_code_size = 2 * clear;
+                max_code = clear + 2;
+                depth = 0;
+                first_code = old_code = get_code(code_size);
+                if (first_code < 0) return true;
+                given = true;
+                break;
+            }
+            if (code == end) return true;
+            const int incoming = code;
+            if (code >= max_code) {
+                if (++depth > kStack) return false;
+                code = old_code;
+            }
+            while (code >= clear) {
+                if (code >= kCodes) return true;  // the decoder stops there
+                if (++depth > kStack) return false;
+                if (code == prefix[size_t(code)]) return true;
+                code = prefix[size_t(code)];
+            }
+            if (code < 0) return true;
+            if (++depth > kStack) return false;
+            first_code = suffix[size_t(code)];
+            if (max_code < kCodes) {
+                prefix[size_t(max_code)] = old_code;
+                suffix[size_t(max_code)] = first_code;
+                if (++max_code >= max_code_size && max_code_size < kCodes) {
+                    max_code_size *= 2;
+                    ++code_size;
+                }
+            }
+            old_code = incoming;
+            if (depth > 0) {
+                --depth;
+                given = true;
+            }
+        }
+        if (!given) return true;  // the end of the data
+    }
+    return true;
+}
+
 // GIF: the logical screen, then every frame's image descriptor, each with a size of its own.
 // The decoder keeps the first frame whose code size is usable (at most 12 bits) and whose
 // sides are not zero, and allocates its pixels before decoding them; the frames are walked as
@@ -190,6 +290,14 @@ Header gif_header(SDL_RWops* rw) {
                 return h;
             }
             if (code_size > 12 || width == 0 || height == 0) continue;
+            if (!kept) {
+                const Sint64 data = SDL_RWtell(rw);
+                if (!gif_data_bounded(rw, code_size, width * height)) {
+                    h.problem = "données compressées invalides (codes enchaînés en boucle)";
+                    return h;
+                }
+                SDL_RWseek(rw, data, RW_SEEK_SET);
+            }
             kept = true;
             skip_blocks();
         } else if (kept) {

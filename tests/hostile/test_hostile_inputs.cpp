@@ -106,6 +106,18 @@ std::string gif(uint16_t screen_w, uint16_t screen_h, uint16_t frame_w, uint16_t
     return g;
 }
 
+// A 100 x 100 GIF whose codes (2-bit pixels) build a table where two entries are each
+// other's prefix, then ask for one of them: a decoder that follows prefixes without a bound
+// loops for ever, writing past its stack.
+std::string gif_codes_in_a_circle() {
+    std::string g = "GIF89a" + little_endian_16(100) + little_endian_16(100);
+    g += std::string("\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF", 9);  // two colours
+    g += "\x2C" + std::string(4, '\0') + little_endian_16(100) + little_endian_16(100) + '\0';
+    // clear, 0, 0, 0, then 10 (past the table), 9, 0, 9 and the end code
+    g += std::string("\x02\x04\x04\xA0\x09\x59\x00\x3B", 8);
+    return g;
+}
+
 // A BMP header that declares `width` x `height` 24-bit pixels, with none of them.
 std::string bmp(int32_t width, int32_t height) {
     std::string info = little_endian_32(40) + little_endian_32(uint32_t(width)) +
@@ -159,6 +171,7 @@ void make_files() {
     // images
     write_file("screen.gif", gif(65535, 65535, 1, 1));
     write_file("frame.gif", gif(1, 1, 65535, 65535));
+    write_file("circle.gif", gif_codes_in_a_circle());
     write_file("huge.png", png(20000, 20000, true));
     write_file("many_pixels.png", png(8192, 8192, true));
     write_file("huge.bmp", bmp(100000, -100000));
@@ -363,6 +376,8 @@ const HostileCase kCases[] = {
     {"PngOverThePixelCount", {"image", "many_pixels.png"}, "null", "8192 x 8192"},
     {"Bmp100000", {"image", "huge.bmp"}, "null", "100000 x 100000"},
     {"JpegFrameAfterThousandSegments", {"image", "huge.jpg"}, "null", "65000 x 65000"},
+    // data that a decoder would follow without end
+    {"GifCodesInACircle", {"image", "circle.gif"}, "null", "codes enchaînés en boucle"},
     // files larger than the caps, refused unread
     {"ImageFileOf300MiB", {"image", "sparse.png"}, "null", "fichier trop gros (300 Mio, au plus 256 Mio)"},
     {"FontFileOf300MiB", {"font", "sparse.ttf", "20"}, "null", "fichier trop gros (300 Mio, au plus 64 Mio)"},
