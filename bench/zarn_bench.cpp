@@ -517,57 +517,59 @@ int main(int argc, char** argv) {
         {
             // the frame that the events example redraws at each mouse motion: clear, a box of
             // three lines, three counters (one of which changes), the pointer's position
-            // (changes) and a typed line
+            // (changes) and a typed line. A moving mouse gives frame after frame: each run
+            // draws kFrames of them in a row, and the time is given per frame.
             static int motion = 0;
+            constexpr int kFrames = 20;
             const std::string g = "text, a frame of the events example";
             const char* box_text =
                 "Lorsque vous cliquez sur un prompt,\nles évènements concernant le clavier et la souris\n"
                 "ne sont plus transmis à l'utilisateur.";
-            bench.add(g, "ZARN frame", "ms", 1, [=] {
+            bench.add(g, "ZARN frame", "ms", kFrames, [=] {
                 const ZARN_Color noir = ZARN_rgba(0, 0, 0, 255), vert = ZARN_rgba(0, 255, 0, 255),
                                  rouge = ZARN_rgba(255, 0, 0, 255);
                 char message[100];
-                ++motion;
-                ZARN_draw_filled_rectangle(0, 0, W, H, noir);
-                ZARN_draw_adapted_text_box(10, 160, box_text, 5, rouge, vert, noir, ZARN_TEXT_LEFT);
-                std::snprintf(message, 100, "Nombre de fois que l'on a appuyé sur une touche : %i", 3);
-                ZARN_draw_text(10, 40, message, vert);
-                std::snprintf(message, 100, "Nombre de fois que la souris a bougé : %i", motion);
-                ZARN_draw_text(10, 60, message, vert);
-                std::snprintf(message, 100, "Nombre de click de souris : %i", 1);
-                ZARN_draw_text(10, 80, message, vert);
-                const int x = 100 + motion % 300, y = 200 + motion % 200;
-                std::snprintf(message, 100, "(%d,%d)", x, y);
-                ZARN_draw_text(x, y, message, vert);
-                ZARN_draw_text(10, 140, "bonjour tout le monde", vert);
+                for (int frame = 0; frame < kFrames; ++frame) {
+                    ++motion;
+                    ZARN_draw_filled_rectangle(0, 0, W, H, noir);
+                    ZARN_draw_adapted_text_box(10, 160, box_text, 5, rouge, vert, noir, ZARN_TEXT_LEFT);
+                    std::snprintf(message, 100, "Nombre de fois que l'on a appuyé sur une touche : %i", 3);
+                    ZARN_draw_text(10, 40, message, vert);
+                    std::snprintf(message, 100, "Nombre de fois que la souris a bougé : %i", motion);
+                    ZARN_draw_text(10, 60, message, vert);
+                    std::snprintf(message, 100, "Nombre de click de souris : %i", 1);
+                    ZARN_draw_text(10, 80, message, vert);
+                    const int x = 100 + motion % 300, y = 200 + motion % 200;
+                    std::snprintf(message, 100, "(%d,%d)", x, y);
+                    ZARN_draw_text(x, y, message, vert);
+                    ZARN_draw_text(10, 140, "bonjour tout le monde", vert);
+                }
             });
-            bench.add(g, "its eight lines by TTF_RenderUTF8_Blended + blit", "ms", 1, [=] {
+            bench.add(g, "its eight lines by TTF_RenderUTF8_Blended + blit", "ms", kFrames, [=] {
                 const char* lines[] = {"Lorsque vous cliquez sur un prompt,",
                                        "les évènements concernant le clavier et la souris",
                                        "ne sont plus transmis à l'utilisateur."};
                 char message[100];
-                ++motion;
-                SDL_FillRect(target, nullptr, 0xFF000000u);
-                for (int i = 0; i < 3; ++i) {
-                    SDL_Surface* s = TTF_RenderUTF8_Blended(font, lines[i], green);
-                    blit_blended(s, target, 15, 165 + i * 20);
-                    SDL_FreeSurface(s);
-                }
                 auto draw = [&](int x, int y, const char* text) {
                     SDL_Surface* s = TTF_RenderUTF8_Blended(font, text, green);
                     blit_blended(s, target, x, y);
                     SDL_FreeSurface(s);
                 };
-                std::snprintf(message, 100, "Nombre de fois que l'on a appuyé sur une touche : %i", 3);
-                draw(10, 40, message);
-                std::snprintf(message, 100, "Nombre de fois que la souris a bougé : %i", motion);
-                draw(10, 60, message);
-                std::snprintf(message, 100, "Nombre de click de souris : %i", 1);
-                draw(10, 80, message);
-                const int x = 100 + motion % 300, y = 200 + motion % 200;
-                std::snprintf(message, 100, "(%d,%d)", x, y);
-                draw(x, y, message);
-                draw(10, 140, "bonjour tout le monde");
+                for (int frame = 0; frame < kFrames; ++frame) {
+                    ++motion;
+                    SDL_FillRect(target, nullptr, 0xFF000000u);
+                    for (int i = 0; i < 3; ++i) draw(15, 165 + i * 20, lines[i]);
+                    std::snprintf(message, 100, "Nombre de fois que l'on a appuyé sur une touche : %i", 3);
+                    draw(10, 40, message);
+                    std::snprintf(message, 100, "Nombre de fois que la souris a bougé : %i", motion);
+                    draw(10, 60, message);
+                    std::snprintf(message, 100, "Nombre de click de souris : %i", 1);
+                    draw(10, 80, message);
+                    const int x = 100 + motion % 300, y = 200 + motion % 200;
+                    std::snprintf(message, 100, "(%d,%d)", x, y);
+                    draw(x, y, message);
+                    draw(10, 140, "bonjour tout le monde");
+                }
             });
             bench.ratio(g, "ZARN frame", "its eight lines by TTF_RenderUTF8_Blended + blit", 0.3);
         }

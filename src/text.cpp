@@ -200,6 +200,13 @@ inline void blend_coverage(uint32_t* row, const uint8_t* coverage, size_t n, ZAR
     for (; i + 4 <= n; i += 4) {
         uint32_t four;
         std::memcpy(&four, coverage + i, 4);
+        // blank gaps inside runs, and the solid middles of strokes in an opaque colour
+        if (four == 0) continue;
+        if (four == 0xFFFFFFFFu && alpha == 255) {
+            const __m128i solid = _mm_set1_epi32(int(color | 0xFF000000u));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), solid);
+            continue;
+        }
         __m128i w01, w23;
         spread4(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), _mm_setzero_si128()), alpha, &w01, &w23);
         mix4(row + i, w01, w23, color16);
