@@ -78,7 +78,8 @@ bool rest_until(uint64_t deadline_ns) {
 bool rest_once() {
     Library& lib = library();
     const uint64_t seen = lib.pace.inputs_arrived;
-    const bool pending = platform::wait_for_sdl_event(kRestMs);
+    // the poll that found nothing has just pumped SDL's events and emptied its queue
+    const bool pending = platform::wait_for_sdl_event(kRestMs, true);
     lib.pace.host_ns = platform::now_ns();
     if (!pending) return false;
     pump_events();

@@ -59,7 +59,7 @@ int x11_connection() {
 
 }  // namespace
 
-bool wait_for_sdl_event(int64_t timeout_ms) {
+bool wait_for_sdl_event(int64_t timeout_ms, bool just_pumped) {
     const int connection = x11_connection();
     if (connection < 0) {
         if (timeout_ms < 0) return SDL_WaitEvent(nullptr) == 1;
@@ -70,9 +70,11 @@ bool wait_for_sdl_event(int64_t timeout_ms) {
     // error that ends the program. The wait watches the server's connection instead: what
     // the server sends is all the input there is.
     const uint64_t deadline = timeout_ms < 0 ? 0 : now_ns() + uint64_t(timeout_ms) * 1000000u;
-    for (;;) {
-        SDL_PumpEvents();
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    for (bool pump = !just_pumped;; pump = true) {
+        if (pump) {
+            SDL_PumpEvents();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+        }
         int wait_ms = -1;
         if (timeout_ms >= 0) {
             const uint64_t now = now_ns();

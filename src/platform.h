@@ -16,8 +16,9 @@ void sleep_until_ns(uint64_t deadline_ns);
 void sleep_ms(int64_t milliseconds);
 // Sleeps until SDL has an event pending, at most `timeout_ms` (negative: no limit); true when
 // an event is pending, false when the time ran out (SDL counts whole milliseconds: a wait may
-// end up to one early). Needs SDL's video started (a window open).
-bool wait_for_sdl_event(int64_t timeout_ms);
+// end up to one early). Needs SDL's video started (a window open). `just_pumped` says that
+// SDL's events were pumped and its queue emptied right before: the wait then starts at once.
+bool wait_for_sdl_event(int64_t timeout_ms, bool just_pumped = false);
 // Lets the host run for a moment without sleeping: nothing on the desktop, a return to the
 // browser's event loop on the web.
 void yield();

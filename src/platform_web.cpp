@@ -39,11 +39,13 @@ void sleep_ms(int64_t milliseconds) {
     sleep_until_ns(now_ns() + uint64_t(milliseconds) * 1000000u);
 }
 
-bool wait_for_sdl_event(int64_t timeout_ms) {
+bool wait_for_sdl_event(int64_t timeout_ms, bool just_pumped) {
     const uint64_t deadline = timeout_ms < 0 ? 0 : now_ns() + uint64_t(timeout_ms) * 1000000u;
-    for (;;) {
-        SDL_PumpEvents();
-        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+    for (bool pump = !just_pumped;; pump = true) {
+        if (pump) {
+            SDL_PumpEvents();
+            if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+        }
         int64_t step = kEventLookMs;
         if (timeout_ms >= 0) {
             const uint64_t now = now_ns();

@@ -1003,7 +1003,16 @@ Image Window::wait_until(const std::function<bool(const Image&)>& test, const st
                          double timeout) const {
     Clock::time_point start = Clock::now();
     for (;;) {
-        Image now = capture();
+        // A window that the manager is still mapping or moving may not be readable for a
+        // moment: that is one more wait, until the time runs out.
+        Image now;
+        try {
+            now = capture();
+        } catch (const Failure&) {
+            if (seconds_since(start) > timeout) throw;
+            sleep_seconds(0.03);
+            continue;
+        }
         if (test(now)) return now;
         if (seconds_since(start) > timeout)
             throw Failure("timed out after " + format_seconds(timeout) + " waiting for " + what +
