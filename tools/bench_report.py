@@ -168,7 +168,9 @@ def main():
     out.append("changes its image), and the copy alone is timed too and taken off. Presents come at")
     out.append("least 20 ms apart, so that a present paced to the display's refresh is timed for its")
     out.append("own work. Start-up is timed from the exec to the first frame shown after a text was")
-    out.append("rendered, by a library preloaded into both programs.")
+    out.append("rendered, by a library preloaded into both programs. The frame of the events example")
+    out.append("is timed over twenty frames in a row, as a moving mouse makes the example draw them;")
+    out.append("half of ZARN's frame is the clear of the whole window, which the memory bounds.")
     out.append("")
 
     os.makedirs(os.path.dirname(os.path.abspath(args.output)), exist_ok=True)
