@@ -98,18 +98,23 @@ TEST(BeginnerRandom, PrintsThreeLinesInTheirFormatsWithoutAnyDisplay) {
 // ------------------------------------------------------------------ library information
 const char kInfoTitle[] = "beginner - 10 - library informations";
 
-// Rows of the image holding green text, gathered in bands of consecutive rows: one band per
-// line of text that shows something.
+// Rows of the image holding green text, gathered in bands: one band per line of text that
+// shows something. A line's own rows may leave a blank row or two between them (an
+// underscore lies below the rest of its line), while lines are nine rows apart at least.
 std::vector<e2e::Rect> text_bands(const e2e::Image& image) {
+    constexpr int kGapInsideALine = 3;
     auto green = [](e2e::Rgb c) { return e2e::shade_of(e2e::kGreen, c); };
     std::vector<e2e::Rect> bands;
-    int start = -1;
+    int start = -1, last = -1;  // first and last inked rows of the band being gathered
     for (int y = 0; y <= image.height; ++y) {
         const bool inked = y < image.height &&
                            image.count_where(green, e2e::Rect{0, y, image.width, 1}) > 0;
-        if (inked && start < 0) start = y;
-        if (!inked && start >= 0) {
-            bands.push_back(image.bounds_where(green, e2e::Rect{0, start, image.width, y - start}));
+        if (inked) {
+            if (start < 0) start = y;
+            last = y;
+        }
+        if (start >= 0 && (y == image.height || (!inked && y - last > kGapInsideALine))) {
+            bands.push_back(image.bounds_where(green, e2e::Rect{0, start, image.width, last + 1 - start}));
             start = -1;
         }
     }
