@@ -24,6 +24,7 @@ void blend_span(int x1, int x2, int y, ZARN_Color color) {
     x2 = std::min(x2, lib.width - 1);
     const unsigned alpha = alpha_of(color);
     if (x1 > x2 || alpha == 0) return;
+    mark_drawn(y, x1, x2);
     uint32_t* row = lib.pixels.data() + size_t(y) * size_t(lib.width);
     if (alpha == 255) {
         std::fill(row + x1, row + x2 + 1, color);
@@ -42,6 +43,30 @@ void blend_span(int x1, int x2, int y, ZARN_Color color) {
     }
 }
 
+// Clears the whole image to an opaque colour. Cleared again with the same colour, only the
+// spans drawn on since are rewritten: a program that clears its window every frame and draws
+// a few lines of text rewrites those lines, not the whole window.
+void clear_image(ZARN_Color color) {
+    Library& lib = library();
+    FillMarks& m = lib.marks;
+    const size_t rows = size_t(lib.height), width = size_t(lib.width);
+    if (m.known && m.colour == color && m.first.size() == rows) {
+        for (size_t y = 0; y < rows; ++y) {
+            if (m.first[y] <= m.last[y])
+                std::fill(lib.pixels.data() + y * width + size_t(m.first[y]),
+                          lib.pixels.data() + y * width + size_t(m.last[y]) + 1, color);
+            m.first[y] = INT32_MAX;
+            m.last[y] = -1;
+        }
+        return;
+    }
+    std::fill(lib.pixels.begin(), lib.pixels.end(), color);
+    m.first.assign(rows, INT32_MAX);
+    m.last.assign(rows, -1);
+    m.colour = color;
+    m.known = true;
+}
+
 void fill_rectangle(int x, int y, int width, int height, ZARN_Color color) {
     if (width <= 0 || height <= 0) return;
     Library& lib = library();
@@ -50,7 +75,9 @@ void fill_rectangle(int x, int y, int width, int height, ZARN_Color color) {
     const int64_t y2 = std::min<int64_t>(int64_t(y) + height - 1, lib.height - 1);
     const int64_t x1 = std::max<int64_t>(x, 0);
     const int64_t x2 = std::min<int64_t>(int64_t(x) + width - 1, lib.width - 1);
-    if (x1 > x2) return;
+    if (x1 > x2 || y1 > y2) return;
+    if (alpha_of(color) == 255 && x1 == 0 && y1 == 0 && x2 == lib.width - 1 && y2 == lib.height - 1)
+        return clear_image(color);
     for (int64_t row = y1; row <= y2; ++row) blend_span(int(x1), int(x2), int(row), color);
 }
 
@@ -66,6 +93,7 @@ void blend_mask(int x, int y, const uint8_t* mask, int w, int h, int pitch, ZARN
     const unsigned alpha = alpha_of(color);
     if (left >= right || top >= bottom || alpha == 0) return;
     for (int64_t py = top; py < bottom; ++py) {
+        mark_drawn(py, left, right - 1);
         const uint8_t* src = mask + size_t(py - y) * size_t(pitch);
         uint32_t* row = lib.pixels.data() + size_t(py) * size_t(lib.width);
         for (int64_t px = left; px < right; ++px) {

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -106,6 +107,16 @@ struct Pacing {
     uint64_t host_ns = 0;              // when the host was last let run (the web's event loop)
 };
 
+// What is known of the off-screen image's pixels, so that clearing it again with the colour
+// it was last cleared with rewrites only what was drawn since. When `known` is set, every
+// pixel outside the marked spans has the colour `colour`; each row's span covers the columns
+// drawn on since that clear (first > last: none). A drawing that marks nothing forgets it all.
+struct FillMarks {
+    bool known = false;
+    uint32_t colour = 0;
+    std::vector<int32_t> first, last;
+};
+
 struct Library {
     // window and its off-screen image (ARGB8888, width * height, row after row)
     SDL_Window* window = nullptr;
@@ -118,6 +129,7 @@ struct Library {
     int width = 0;
     int height = 0;
     bool full_screen = false;
+    FillMarks marks;
     // the frame shown last, kept to show it again when the window is uncovered or resized
     std::vector<uint32_t> shown;
     int shown_width = 0;
@@ -189,10 +201,23 @@ inline uint32_t mix(uint32_t dst, ZARN_Color color, unsigned alpha) {
     return 0xFF000000u | rb | ((g + (g >> 8)) & 0x0000FF00u);
 }
 
+// Every change to the off-screen image's pixels either marks what it changes (the columns x1
+// to x2 of row y, inside the image) or forgets what was known (see FillMarks).
+inline void mark_drawn(int64_t y, int64_t x1, int64_t x2) {
+    FillMarks& m = library().marks;
+    if (!m.known || x1 > x2) return;
+    int32_t& first = m.first[size_t(y)];
+    int32_t& last = m.last[size_t(y)];
+    first = std::min(first, int32_t(x1));
+    last = std::max(last, int32_t(x2));
+}
+inline void forget_fill() { library().marks.known = false; }
+
 // All of these clip to the image and do nothing without a window.
 inline void blend_pixel(int x, int y, ZARN_Color color) {  // one pixel, alpha-blended
     Library& lib = library();
     if (unsigned(x) >= unsigned(lib.width) || unsigned(y) >= unsigned(lib.height)) return;
+    forget_fill();
     const unsigned alpha = alpha_of(color);
     uint32_t& dst = lib.pixels[size_t(y) * size_t(lib.width) + size_t(x)];
     if (alpha == 255)

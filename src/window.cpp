@@ -173,6 +173,7 @@ void close_window() {
     lib.window_surface = false;
     lib.pixels.clear();
     lib.pixels.shrink_to_fit();
+    forget_fill();
     lib.shown.clear();
     lib.shown.shrink_to_fit();
     lib.width = lib.height = 0;
@@ -319,6 +320,7 @@ void create_window(const char* title, int width, int height) {
                                   SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
     if (!lib.window) fail_to_open(SDL_GetError());
     lib.pixels.swap(pixels);
+    forget_fill();
     lib.shown.swap(shown);
     lib.width = width;
     lib.height = height;
@@ -360,6 +362,7 @@ void change_window_size(int width, int height) {
         std::copy_n(lib.pixels.begin() + size_t(y) * lib.width, std::min(width, lib.width),
                     pixels.begin() + size_t(y) * width);
     lib.pixels.swap(pixels);
+    forget_fill();
     lib.width = width;
     lib.height = height;
     SDL_SetWindowSize(lib.window, width, height);
@@ -459,6 +462,7 @@ void ZARN_load_screen(void) {
             return;
         }
         if (saved.pixels.empty()) return;
+        zarn::forget_fill();
         if (saved.width == lib.width && saved.height == lib.height) {
             std::copy(saved.pixels.begin(), saved.pixels.end(), lib.pixels.begin());
             return;

@@ -92,6 +92,76 @@ TEST(DrawingWithoutWindow, AWindowOpenedLaterIsDrawnIntoAsUsual) {
 }
 
 
+// A clear of the whole window with the colour of the clear before it rewrites only what was
+// drawn since: whatever a drawing changed, the window must have that colour alone afterwards.
+// Each drawing runs between two such clears, and once before a clear of another colour.
+TEST(ClearingAgain, LeavesOnlyTheClearColourWhateverWasDrawnBetween) {
+    ZARN_create_window("clear", "clear", 64, 48);
+    ASSERT_TRUE(zarn::has_window());
+    const int xs[] = {3, 50, 20}, ys[] = {2, 40, 45};
+    ZARN_Image* image = ZARN_load_image("./data/images/blue_image.png");
+    ZARN_Font* font = ZARN_load_font("./data/font/Garuda-Oblique.ttf", 20);
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(font, nullptr);
+    const ZARN_Color red = ZARN_rgba(255, 0, 0, 255), glass = ZARN_rgba(0, 255, 0, 100);
+    const ZARN_Color black = ZARN_rgba(0, 0, 0, 255), blue = ZARN_rgba(0, 0, 255, 255);
+    auto clear = [](ZARN_Color c) { ZARN_draw_filled_rectangle(0, 0, 64, 48, c); };
+    clear(red);
+    ZARN_save_screen();  // a red window, for ZARN_load_screen
+    for (int i = 0; i < 2; ++i) ZARN_draw_text(0, 0, "encore", red);  // a line drawn twice is kept
+    ZARN_Prompt* prompt = nullptr;
+    const DrawCall calls[] = {
+        {"ZARN_draw_point", [&] { ZARN_draw_point(63, 47, red); }},
+        {"ZARN_draw_line", [&] { ZARN_draw_line(0, 47, 63, 0, glass); }},
+        {"ZARN_draw_rectangle", [&] { ZARN_draw_rectangle(5, 5, 30, 20, red); }},
+        {"ZARN_draw_filled_rectangle", [&] { ZARN_draw_filled_rectangle(-5, 10, 100, 3, glass); }},
+        {"ZARN_draw_filled_rectangle (whole, translucent)", [&] { clear(glass); }},
+        {"ZARN_draw_circle", [&] { ZARN_draw_circle(32, 24, 30, red); }},
+        {"ZARN_draw_filled_circle", [&] { ZARN_draw_filled_circle(60, 5, 9, glass); }},
+        {"ZARN_draw_ellipse", [&] { ZARN_draw_ellipse(20, 30, 19, 7, red); }},
+        {"ZARN_draw_filled_ellipse", [&] { ZARN_draw_filled_ellipse(40, 30, 10, 20, glass); }},
+        {"ZARN_draw_polygon", [&] { ZARN_draw_polygon(xs, ys, 3, red); }},
+        {"ZARN_draw_filled_polygon", [&] { ZARN_draw_filled_polygon(xs, ys, 3, glass); }},
+        {"ZARN_draw_bezier_curve", [&] { ZARN_draw_bezier_curve(xs, ys, 3, red); }},
+        {"ZARN_draw_image", [&] { ZARN_draw_image(image, 30, -10); }},
+        {"ZARN_draw_text", [&] { ZARN_draw_text(2, 30, "Bonjour à tous", red); }},
+        {"ZARN_draw_text (from the cache)", [&] { ZARN_draw_text(40, 1, "encore", red); }},
+        {"ZARN_draw_text_with_font", [&] { ZARN_draw_text_with_font(1, 1, "Ça va", font, glass); }},
+        {"ZARN_draw_adapted_text_box",
+         [&] { ZARN_draw_adapted_text_box(3, 3, "a\nbé", 2, red, red, blue, ZARN_TEXT_LEFT); }},
+        {"ZARN_draw_text_box",
+         [&] { ZARN_draw_text_box(10, 10, 50, 30, "texte", 2, red, glass, blue, ZARN_TEXT_CENTER, 0, 0); }},
+        {"ZARN_draw_all_prompt", [&] {
+             prompt = ZARN_create_prompt(2, 20, 60, 20, red, red, blue, "nom :");
+             ZARN_draw_all_prompt();
+         }},
+        {"ZARN_load_screen", [&] { ZARN_load_screen(); }},
+    };
+    auto only = [](ZARN_Color c) {
+        const std::vector<uint32_t>& pixels = zarn::library().pixels;
+        return std::count(pixels.begin(), pixels.end(), uint32_t(c)) == std::ptrdiff_t(pixels.size());
+    };
+    for (const DrawCall& c : calls) {
+        for (ZARN_Color next : {black, blue}) {
+            clear(black);
+            clear(black);
+            c.call();
+            EXPECT_FALSE(only(black)) << c.name << " drew nothing";
+            clear(next);
+            EXPECT_TRUE(only(next)) << c.name << ", then a clear";
+        }
+    }
+    ZARN_free_prompt(prompt);
+    ZARN_free_font(font);
+    ZARN_free_image(image);
+    // a window of another size, cleared with the same colour: all of it
+    clear(black);
+    ZARN_change_window_size(80, 60);
+    ZARN_draw_filled_rectangle(0, 0, 80, 60, black);
+    EXPECT_TRUE(only(black));
+    ZARN_free_window();
+}
+
 
 // ---------------------------------------------------------------- resampling against a model
 // The resize computed in fixed point (and in vector registers where the processor has them)
