@@ -179,7 +179,7 @@ public:
         Library& lib = library();
         pixels_ = lib.pixels.data();
         image_width_ = size_t(lib.width);
-        for (i64 y = area.y0; y <= area.y1; ++y) mark_drawn(y, area.x0, area.x1);
+        forget_fill();  // cheaper than marking every row of a large area
     }
 
     // Stamps for a very large shape are not kept for the next one.
