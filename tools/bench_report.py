@@ -170,7 +170,7 @@ def main():
     out.append("own work. Start-up is timed from the exec to the first frame shown after a text was")
     out.append("rendered, by a library preloaded into both programs. The frame of the events example")
     out.append("is timed over twenty frames in a row, as a moving mouse makes the example draw them;")
-    out.append("half of ZARN's frame is the clear of the whole window, which the memory bounds.")
+    out.append("ZARN clears again only what was drawn since its last clear of the same colour.")
     out.append("")
 
     os.makedirs(os.path.dirname(os.path.abspath(args.output)), exist_ok=True)
