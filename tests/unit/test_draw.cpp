@@ -109,7 +109,8 @@ TEST(ClearingAgain, LeavesOnlyTheClearColourWhateverWasDrawnBetween) {
     clear(red);
     ZARN_save_screen();  // a red window, for ZARN_load_screen
     for (int i = 0; i < 2; ++i) ZARN_draw_text(0, 0, "encore", red);  // a line drawn twice is kept
-    ZARN_Prompt* prompt = nullptr;
+    ZARN_Prompt* prompt = ZARN_create_prompt(2, 20, 60, 20, red, red, blue, "nom :");
+    ASSERT_NE(prompt, nullptr);
     const DrawCall calls[] = {
         {"ZARN_draw_point", [&] { ZARN_draw_point(63, 47, red); }},
         {"ZARN_draw_line", [&] { ZARN_draw_line(0, 47, 63, 0, glass); }},
@@ -131,10 +132,7 @@ TEST(ClearingAgain, LeavesOnlyTheClearColourWhateverWasDrawnBetween) {
          [&] { ZARN_draw_adapted_text_box(3, 3, "a\nbé", 2, red, red, blue, ZARN_TEXT_LEFT); }},
         {"ZARN_draw_text_box",
          [&] { ZARN_draw_text_box(10, 10, 50, 30, "texte", 2, red, glass, blue, ZARN_TEXT_CENTER, 0, 0); }},
-        {"ZARN_draw_all_prompt", [&] {
-             prompt = ZARN_create_prompt(2, 20, 60, 20, red, red, blue, "nom :");
-             ZARN_draw_all_prompt();
-         }},
+        {"ZARN_draw_all_prompt", [&] { ZARN_draw_all_prompt(); }},
         {"ZARN_load_screen", [&] { ZARN_load_screen(); }},
     };
     auto only = [](ZARN_Color c) {
