@@ -29,7 +29,9 @@ void ZARN_draw_line(int x1, int y1, int x2, int y2, ZARN_Color color);
 void ZARN_draw_rectangle(int x, int y, int width, int height, ZARN_Color color);
 
 /* Fills the rectangle of `width` x `height` pixels whose top-left corner is (x, y).
- * Parts outside the window are clipped; a width or height below 1 draws nothing. */
+ * Parts outside the window are clipped; a width or height below 1 draws nothing.
+ * Clearing the whole window with an opaque colour at each frame costs little: when the colour
+ * is the one of the clear before, only what was drawn since is painted over. */
 void ZARN_draw_filled_rectangle(int x, int y, int width, int height, ZARN_Color color);
 
 /* Draws the outline of the circle of the given radius centred on (x, y): it passes through
