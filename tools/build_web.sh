@@ -60,7 +60,7 @@ deps=(
 # Makes sure apt knows where Debian's source packages are.
 ensure_source_entries() {
     if grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/ \
-        && apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version: 2.26.5'; then
+        && grep -q '^Version: 2.26.5' <<<"$(apt-cache showsrc libsdl2 2>/dev/null)"; then
         return
     fi
     local as_root=()

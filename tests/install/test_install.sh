@@ -16,6 +16,8 @@
 # The package is ZARN_PACKAGE when that names a .deb (tools/test.sh gives the one that
 # tools/package.sh made for /usr); otherwise it is made here, with cpack, from the build tree.
 set -euo pipefail
+# (A `grep -q` that stops reading would let pipefail fail the command that writes to it: the
+# texts searched are taken whole first.)
 build=$(cd "$1" && pwd)
 cmake=${2:-cmake}
 cc=${3:-cc}
@@ -79,7 +81,7 @@ use_tree() {
     fi
 
     # Stripped, and exporting the public functions alone: each one the headers declare.
-    if readelf -S "$library" | grep -q '\.debug_'; then
+    if grep -q '\.debug_' <<<"$(readelf -S "$library")"; then
         fail "$label : la bibliothèque installée garde ses informations de débogage"
     fi
     local exported others missing
@@ -116,7 +118,7 @@ use_tree() {
     # Runs a built program, checks that it uses this tree's library and prints `expected`.
     run_program() {
         local program=$1 expected=$2 output
-        ldd "$program" | grep -F "libZARN-0.so" | grep -qF "$libdir/" ||
+        grep -qF "$libdir/" <<<"$(ldd "$program" | grep -F "libZARN-0.so")" ||
             fail "$label : $(basename "$program") ne se lie pas à la bibliothèque installée : $(ldd "$program" | grep ZARN)"
         output=$(cd "$work" && timeout 30 "$program") || fail "$label : $(basename "$program") a échoué"
         [ "$output" = "$expected" ] || fail "$label : $(basename "$program") a écrit « $output » au lieu de « $expected »"
@@ -161,7 +163,7 @@ step "installation dans $prefix"
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log" >&2; fail "cmake --install"; }
 use_tree "$prefix" "installation" "$build"
 built=$(find "$build" -maxdepth 2 -name 'libZARN-0.so.*' -type f | head -n 1)
-readelf -S "$built" | grep -q '\.debug_info' ||
+grep -q '\.debug_info' <<<"$(readelf -S "$built")" ||
     fail "la bibliothèque du dossier de compilation a perdu ses informations de débogage"
 
 step "désinstallation"
@@ -205,7 +207,7 @@ if printf '%s\n' "$listing" | grep -v '^\./usr/'; then fail "le paquet installe 
 package_prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$package_build/CMakeCache.txt")
 if [ "$package_prefix" = /usr ]; then
     multiarch=$("$cc" -print-multiarch 2>/dev/null || dpkg-architecture -qDEB_HOST_MULTIARCH)
-    printf '%s\n' "$listing" | grep -qx "\./usr/lib/$multiarch/libZARN-0\.so\.0\.[0-9.]*" ||
+    grep -qx "\./usr/lib/$multiarch/libZARN-0\.so\.0\.[0-9.]*" <<<"$listing" ||
         fail "la bibliothèque n'est pas dans /usr/lib/$multiarch : $(printf '%s\n' "$listing" | grep libZARN)"
 fi
 
