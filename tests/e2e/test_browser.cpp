@@ -275,7 +275,9 @@ TEST(Browser, RunsExamplesChosenWithTheKeysAndQuitsOnEscape) {
     window.wait_until([&](const Image& i) { return in_selection(i, rows[kCount - 1]); },
                       "the last row selected");
     window.key("Return");
-    window.wait_until([](const Image& i) { return status_pixels(i) > 20; },
+    // The outcome is drawn once the browser is done with the example: no row marked running
+    // any more (the status line alone shows its label from the start of the run).
+    window.wait_until([](const Image& i) { return status_pixels(i) > 20 && i.count(kRunning) == 0; },
                       "the outcome of the paths example");
     wait_for([&] { return children_of(browser.pid()).empty(); }, "the paths example to be reaped");
 
