@@ -147,7 +147,6 @@ void resample_down(const Samples* const* rows, const int16_t* w, int count, size
 // The same with vectors: the eight samples of a pixel in one vector, two source pixels weighted
 // at a time by one multiply-add; with AVX2, two output pixels at a time, one in each half.
 #define ZARN_SSE41 __attribute__((target("sse4.1"), always_inline)) inline
-#define ZARN_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
 ZARN_SSE41 int32_t weight_pair(const int16_t* w) {
     int32_t pair;
@@ -287,7 +286,6 @@ __attribute__((target("avx2"))) void resample_down_avx2(const Samples* const* ro
     if (x < n) out[x] = down_one(rows, w, count, x);
 }
 #undef ZARN_SSE41
-#undef ZARN_AVX2
 // (static objects may be built before the processor was identified: identify it first)
 const bool kHasSse41 = (__builtin_cpu_init(), __builtin_cpu_supports("sse4.1"));
 const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
