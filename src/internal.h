@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ZARN/ZARN_all.h"
+#include "poll_judge.h"
 
 // Pixels are 0xAARRGGBB words (SDL_PIXELFORMAT_ARGB8888, the layout of ZARN_Color and of the
 // off-screen image), row after row, with straight (not premultiplied) alpha.
@@ -92,18 +93,7 @@ struct Pacing {
     uint64_t inputs_taken = 0;         // inputs taken from the queue (program, input box or wait)
     uint64_t inputs_taken_at_show = 0;  // inputs_taken when the last frame was shown
     bool polled_since_show = false;    // ZARN_get_event was called since the last frame
-    uint64_t poll_started_ns = 0;      // when the ZARN_get_event under way started
-    uint64_t poll_ended_ns = 0;        // when the last ZARN_get_event returned (0: none yet)
-    bool rested = false;               // the last poll rested
-    bool resting = false;              // empty polls rest: the program polls, and does nothing else
-    unsigned rests_in_row = 0;         // rests since the last empty poll that did not rest
-    // the polls being judged, since window_ns (0: none): how many, how many came late,
-    // the time the program spent between them and the time they took
-    uint64_t window_ns = 0;
-    uint64_t window_polls = 0;
-    uint64_t window_late = 0;
-    uint64_t window_between_ns = 0;
-    uint64_t window_polling_ns = 0;
+    PollJudge judge;                   // whether empty polls rest
     uint64_t host_ns = 0;              // when the host was last let run (the web's event loop)
 };
 

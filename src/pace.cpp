@@ -18,24 +18,9 @@ constexpr uint64_t kNanosecondsPerMillisecond = 1000000u;
 constexpr int kFallbackRefreshHz = 60;
 constexpr int kLowestRefreshHz = 20;
 constexpr int kHighestRefreshHz = 500;
-// Empty polls. The polls that find nothing are judged by windows of at least kJudgedNs and
-// kJudgedPolls: the program polls with nothing done in between when the time it spent
-// between them is under kNothingNs a poll, or under 1 / kBusyShare of the time the polls
-// themselves took where they cost more (a call into the library and back, and a test of the
-// result, take that long; work between polls takes longer), none came
-// kWorkNs or more after the last one returned, and at most a quarter came kLateNs or more
-// after it (an interrupt now and then). Then each empty poll rests in SDL's wait for about
-// kRestMs, and returns at once if input comes. One empty poll in kProbeEvery does not rest:
-// the time the program takes after it, with warm caches, tells whether it still does
-// nothing; any poll late after it, or kWorkNs late after a rest, ends the rests at once.
-constexpr uint64_t kJudgedNs = kNanosecondsPerMillisecond;
-constexpr uint64_t kJudgedPolls = 8;
-constexpr uint64_t kNothingNs = 150;
-constexpr uint64_t kBusyShare = 10;
-constexpr uint64_t kWorkNs = 50000;
-constexpr uint64_t kLateNs = 500;
+// An empty poll that the judge (poll_judge.h) lets rest waits about kRestMs in SDL's wait,
+// and returns at once if input comes.
 constexpr int64_t kRestMs = 1;
-constexpr unsigned kProbeEvery = 4;
 
 Pacing& pacing() { return library().pace; }
 
@@ -129,59 +114,25 @@ void pace_before_show() {
 
 void pace_poll_starts() {
     Pacing& p = pacing();
-    const uint64_t now = platform::now_ns();
     p.polled_since_show = true;
-    if (p.window_ns && p.poll_ended_ns) {
-        const uint64_t between = now > p.poll_ended_ns ? now - p.poll_ended_ns : 0;
-        if (between >= kWorkNs || (p.resting && !p.rested && between >= kLateNs)) {
-            // the program did something between two polls: it is never slowed
-            p.resting = false;
-            p.window_ns = 0;
-        } else if (!p.rested) {
-            ++p.window_polls;
-            p.window_late += between >= kLateNs;
-            p.window_between_ns += between;
-        }
-    }
-    p.rested = false;
-    p.poll_started_ns = now;
+    p.judge.poll_starts(platform::now_ns());
 }
 
 bool pace_poll_found_nothing() {
-    Pacing& p = pacing();
     const uint64_t now = platform::now_ns();
-    if (!p.window_ns) {
-        p.window_ns = p.poll_started_ns;
-        p.window_polls = p.window_late = p.window_between_ns = p.window_polling_ns = 0;
-    }
-    if (now - p.window_ns >= kJudgedNs && p.window_polls >= kJudgedPolls) {
-        const uint64_t allowed = std::max(p.window_polls * kNothingNs * kBusyShare, p.window_polling_ns);
-        p.resting = p.window_between_ns * kBusyShare < allowed && p.window_late * 4 <= p.window_polls;
-        p.window_ns = now;
-        p.window_polls = p.window_late = p.window_between_ns = p.window_polling_ns = 0;
-    }
-    if (!p.resting || ++p.rests_in_row % kProbeEvery == 0) {
-        // judged with the time the program takes after it
-        p.window_polling_ns += now - p.poll_started_ns;
-        return false;
-    }
-    p.rested = true;
+    if (!pacing().judge.empty_poll_rests(now)) return false;
     return has_window() ? rest_once() : rest_until(now + kRestMs * kNanosecondsPerMillisecond);
 }
 
 void pace_poll_ends(bool delivered) {
     Pacing& p = pacing();
     const uint64_t now = platform::now_ns();
-    if (delivered) {
-        p.resting = false;
-        p.window_ns = 0;
-    }
     // a program that polls without end still lets its host run once a refresh (the web)
     if (now - p.host_ns >= refresh_ns()) {
         platform::yield();
         p.host_ns = now;
     }
-    p.poll_ended_ns = platform::now_ns();
+    p.judge.poll_ends(platform::now_ns(), delivered);
 }
 
 }  // namespace zarn

@@ -51,8 +51,13 @@ TEST(LibraryInformation, VersionIsTheProjectVersion) {
 }
 
 TEST(LibraryInformation, AddressIsTheConfiguredOne) {
+    // The address is the build's ZARN_SOURCE_URL setting, as this build folder's cache holds
+    // it (by default the source directory itself, as a file:// address).
+    const std::string cache = read_file(ZARN_BINARY_DIR "/CMakeCache.txt");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(cache, found, std::regex(R"(\nZARN_SOURCE_URL:STRING=([^\n]*))")));
     const std::string address = ZARN_get_web_distribution();
-    EXPECT_EQ(address, ZARN_BUILD_SOURCE_URL);
+    EXPECT_EQ(address, found[1].str());
     ASSERT_TRUE(std::regex_match(address, std::regex(R"([a-z][a-z0-9+.-]*://\S+)"))) << address;
     // The default address is the source directory itself: it must hold these sources.
     const std::string file = "file://";
