@@ -17,8 +17,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
+#include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -1036,18 +1038,67 @@ void Window::wait_for_size(int width, int height, double timeout) const {
     }
 }
 
-void Window::save_screenshot(const std::string& name) const {
-    const char* directory = std::getenv("ZARN_GALLERY_DIR");
-    if (!directory || !*directory) return;
-    std::error_code error;
-    fs::create_directories(directory, error);
-    if (error) throw Failure(std::string("cannot create ") + directory + ": " + error.message());
-    capture().save_png(std::string(directory) + "/" + name + ".png");
+namespace {
+
+// Reads a PNG file as an image (empty if it cannot be read).
+Image load_png(const std::string& path) {
+    Image image;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return image;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return image;
+    image.width = argb->w;
+    image.height = argb->h;
+    image.pixels.reserve(size_t(argb->w) * argb->h);
+    for (int y = 0; y < argb->h; ++y)
+        for (int x = 0; x < argb->w; ++x) {
+            const uint32_t p = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch)[x];
+            image.pixels.emplace_back(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p));
+        }
+    SDL_FreeSurface(argb);
+    return image;
 }
 
-void save_output_screenshot(const std::string& name, const std::string& output) {
+// Writes `image` as the gallery picture `name`, or compares it with the gallery's.
+void keep_or_compare(const std::string& name, const Image& image, Picture picture) {
     const char* directory = std::getenv("ZARN_GALLERY_DIR");
-    if (!directory || !*directory) return;
+    if (directory && *directory) {
+        std::error_code error;
+        fs::create_directories(directory, error);
+        if (error) throw Failure(std::string("cannot create ") + directory + ": " + error.message());
+        image.save_png(std::string(directory) + "/" + name + ".png");
+        return;
+    }
+    const std::string path = repository_root() + "/docs/gallery/" + name + ".png";
+    if (picture == Picture::varies || !fs::exists(path)) return;
+    const Image gallery = load_png(path);
+    if (gallery.empty()) throw Failure("cannot read " + path);
+    if (gallery.width != image.width || gallery.height != image.height)
+        throw Failure(name + " is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                      ", its gallery picture " + std::to_string(gallery.width) + "x" +
+                      std::to_string(gallery.height) + ": run tools/refresh_gallery.sh if the change is meant");
+    long differ = 0;
+    int largest = 0;
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        const Rgb a = image.pixels[i], b = gallery.pixels[i];
+        const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        if (d) ++differ, largest = std::max(largest, d);
+    }
+    if (differ)
+        throw Failure(name + " differs from its gallery picture in " + std::to_string(differ) +
+                      " pixels (by up to " + std::to_string(largest) +
+                      "/255): run tools/refresh_gallery.sh if the change is meant");
+}
+
+}  // namespace
+
+void Window::save_screenshot(const std::string& name, Picture picture) const {
+    keep_or_compare(name, capture(), picture);
+}
+
+void save_output_screenshot(const std::string& name, const std::string& output, Picture picture) {
     if (!TTF_WasInit() && TTF_Init() != 0) throw Failure(std::string("SDL_ttf: ") + TTF_GetError());
     const char* font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
     TTF_Font* font = TTF_OpenFont(font_file, 13);
@@ -1087,9 +1138,7 @@ void save_output_screenshot(const std::string& name, const std::string& output) 
         SDL_FreeSurface(argb);
     }
     TTF_CloseFont(font);
-    std::error_code error;
-    fs::create_directories(directory, error);
-    image.save_png(std::string(directory) + "/" + name + ".png");
+    keep_or_compare(name, image, picture);
 }
 
 namespace {

@@ -140,10 +140,17 @@ bool not_black(Rgb c);
 //     image.bounds_where([](e2e::Rgb p) { return e2e::shade_of(e2e::kGreen, p); })
 bool shade_of(Rgb c, Rgb pixel);
 
-// Writes a picture of a program's terminal output (light text on a dark background, in a
-// monospace font) as <name>.png in ZARN_GALLERY_DIR, for the examples that open no window;
-// does nothing when that variable is unset or empty.
-void save_output_screenshot(const std::string& name, const std::string& output);
+// Gallery pictures (docs/gallery/<name>.png). With ZARN_GALLERY_DIR set (tools/refresh_gallery.sh
+// sets it), a picture is written there as <name>.png. Otherwise a `fixed` picture is compared
+// with the gallery's, pixel for pixel, and a difference is a failure, so that what the examples
+// draw cannot drift from the gallery unseen; one that `varies` (it shows the time, chance or
+// the folder it runs in) is not compared.
+enum class Picture { fixed, varies };
+
+// A picture of a program's terminal output (light text on a dark background, in a monospace
+// font), for the examples that open no window: written or compared as above.
+void save_output_screenshot(const std::string& name, const std::string& output,
+                            Picture picture = Picture::fixed);
 
 // ------------------------------------------------------------------ X server
 class Program;
@@ -267,9 +274,9 @@ public:
     // Waits until its size is width x height (after a resize or full screen).
     void wait_for_size(int width, int height, double timeout = 5) const;
 
-    // Writes its capture as <name>.png in the directory named by the environment variable
-    // ZARN_GALLERY_DIR (created if needed); does nothing when that variable is unset or empty.
-    void save_screenshot(const std::string& name) const;
+    // Its capture as the gallery picture <name>: written to ZARN_GALLERY_DIR (created if
+    // needed) when that variable is set, else compared with the gallery's (see Picture).
+    void save_screenshot(const std::string& name, Picture picture = Picture::fixed) const;
 
     // Asks the window manager to make this window the active one and waits until it is.
     void activate(double timeout = 5);

@@ -450,7 +450,7 @@ TEST(AnimationExample, TheCreatureWalksAcrossAndBackAtTwentyFourPassesASecondWit
         lowest = std::min(lowest, x);
         highest = std::max(highest, x);
         if (!saved && x > 300) {
-            window.save_screenshot("advanced_9_animation");
+            window.save_screenshot("advanced_9_animation", e2e::Picture::varies);  // caught mid-walk
             saved = true;
         }
         // the background: brown on the left half, yellow on the right
@@ -541,7 +541,7 @@ TEST(AnimationBookExample, WalkAndRunPlaySideBySideAndHoldingMMakesThemHeard) {
             ++run_frames[size_t(r)];
         }
         if (i == 30) {
-            window.save_screenshot("advanced_11_animation_book");
+            window.save_screenshot("advanced_11_animation_book", e2e::Picture::varies);  // caught mid-walk
             std::vector<e2e::Rect> text = shot.lines_where(
                 [](Rgb p) { return p != kYellow; }, e2e::Rect{0, kFrame, 640, 480 - kFrame});
             ASSERT_EQ(text.size(), 1u);

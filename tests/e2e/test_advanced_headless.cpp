@@ -276,7 +276,8 @@ TEST(Paths, PrintsItsThirteenLinesFromTheRepositoryRoot) {
                                                 exists && S_ISDIR(info.st_mode)));
     EXPECT_EQ(count_lines(run.output), 13);
     EXPECT_EQ(run.error, "");
-    e2e::save_output_screenshot("advanced_12_paths", "$ build/bin/advanced_12_paths\n" + run.output);
+    e2e::save_output_screenshot("advanced_12_paths", "$ build/bin/advanced_12_paths\n" + run.output,
+                                e2e::Picture::varies);  // the folders of the machine it runs on
 }
 
 TEST(Paths, PrintsItsThirteenLinesFromElsewhere) {

@@ -80,7 +80,9 @@ TEST(BeginnerRandom, PrintsThreeLinesInTheirFormatsWithoutAnyDisplay) {
         EXPECT_LT(run.seconds, 5.0);  // waits for nothing
         std::smatch m;
         ASSERT_TRUE(std::regex_match(run.output, m, format)) << run.output;
-        if (i == 0) e2e::save_output_screenshot("beginner_3_random", "$ build/bin/beginner_3_random\n" + run.output);
+        if (i == 0)
+            e2e::save_output_screenshot("beginner_3_random", "$ build/bin/beginner_3_random\n" + run.output,
+                                        e2e::Picture::varies);  // values drawn by chance
         const int integer = std::stoi(m[1]);
         EXPECT_GE(integer, 3);
         EXPECT_LE(integer, 100);

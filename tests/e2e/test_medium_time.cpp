@@ -73,7 +73,7 @@ TEST(MediumTime, ThreeGreenLinesRedrawnLiveUntilTheWindowIsClosed) {
     EXPECT_EQ(window.geometry().width, 640);
     EXPECT_EQ(window.geometry().height, 480);
     const Image first = window.capture();
-    window.save_screenshot("medium_7_time");
+    window.save_screenshot("medium_7_time", e2e::Picture::varies);  // the time of day
 
     // Three lines starting at x = 10 on their rows, green on black, nothing else.
     for (const Rect& r : {kElapsedBand, kDateBand, kTimeBand}) {
