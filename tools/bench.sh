@@ -45,6 +45,10 @@ fi
 export SDL_VIDEODRIVER=x11
 
 "$build/bench/run_bench.sh" --rounds "$rounds" --only "$only" | tee "$build/bench.txt"
+# What each path of the resampler gains over the plain one (this tree's objects only).
+if [ -z "$against" ] && [[ "resample" == *"$only"* || "$only" == *resample* ]]; then
+    "$build/bin/zarn_bench_resample" --rounds "$rounds" | tee -a "$build/bench.txt"
+fi
 if [ "$report" = 1 ]; then
     python3 tools/bench_report.py "$build/bench.txt" ${before:+--before "$before"} \
         --output docs/performance.md

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "image_resize.h"
 #include "internal.h"
 
 namespace {
@@ -375,6 +376,52 @@ TEST(ImageResize, UniformAreasKeepTheirColour) {
     EXPECT_EQ(pixel(daxi, 0, 199), field);
     EXPECT_EQ(pixel(daxi, 5, 195), field);
     ZARN_free_image(daxi);
+}
+
+// Every path of the resampler that this processor has gives exactly the plain path's pixels,
+// shrinking and enlarging, for widths that leave each vector loop a remainder.
+TEST(ImageResize, EveryPathGivesThePlainPixels) {
+    const std::vector<zarn::ResamplePath> paths = zarn::resample_paths();
+    ASSERT_EQ(paths.front(), zarn::ResamplePath::plain);
+    struct Size2 { int w, h, box_w, box_h; };
+    const Size2 sizes[] = {
+        {97, 61, 40, 40}, {97, 61, 300, 300}, {64, 64, 33, 33}, {5, 3, 11, 11},
+        {1, 7, 9, 9}, {301, 2, 151, 151}, {31, 47, 62, 94}, {200, 150, 199, 199},
+    };
+    uint32_t seed = 12345;
+    for (const Size2& c : sizes) {
+        ZARN_Image source;
+        source.width = c.w;
+        source.height = c.h;
+        source.pixels.resize(size_t(c.w) * c.h);
+        for (uint32_t& p : source.pixels) {
+            seed = seed * 1664525u + 1013904223u;
+            // every alpha from clear to opaque, with some fully clear and fully opaque pixels
+            const uint32_t alpha = (seed >> 29) == 0 ? 0 : (seed >> 29) == 1 ? 255 : seed >> 24;
+            p = alpha << 24 | ((seed >> 4) & 0xFFFFFF);
+        }
+        ZARN_Image plain = source;
+        ASSERT_TRUE(zarn::use_resample_path(zarn::ResamplePath::plain));
+        zarn::resize_image(plain, c.box_w, c.box_h);
+        for (zarn::ResamplePath path : paths) {
+            ZARN_Image resized = source;
+            ASSERT_TRUE(zarn::use_resample_path(path));
+            zarn::resize_image(resized, c.box_w, c.box_h);
+            ASSERT_EQ(resized.width, plain.width);
+            ASSERT_EQ(resized.height, plain.height);
+            size_t differ = 0;
+            for (size_t i = 0; i < plain.pixels.size(); ++i) differ += resized.pixels[i] != plain.pixels[i];
+            EXPECT_EQ(differ, 0u) << "path " << int(path) << ", " << c.w << " x " << c.h << " into "
+                                  << c.box_w << " x " << c.box_h;
+        }
+    }
+    zarn::use_resample_path(paths.back());
+    EXPECT_EQ(zarn::resample_path(), paths.back());
+    // a path this processor lacks is refused, and the one in use is kept
+    if (paths.size() < 3) {
+        EXPECT_FALSE(zarn::use_resample_path(zarn::ResamplePath::avx2));
+    }
+    EXPECT_EQ(zarn::resample_path(), paths.back());
 }
 
 // ---------------------------------------------------------------- drawing
