@@ -57,23 +57,14 @@ deps=(
     "pugixml pugixml"
 )
 
-# Makes sure apt knows where Debian's source packages are.
+# Makes sure apt knows where Debian's source packages are, and knows them as they are now.
 ensure_source_entries() {
-    if grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/ \
-        && grep -q '^Version: 2.26.5' <<<"$(apt-cache showsrc libsdl2 2>/dev/null)"; then
-        return
+    "$root/tools/install_dependencies.sh" --sources
+    if ! grep -q '^Version: 2.26.5' <<<"$(apt-cache showsrc libsdl2 2>/dev/null)"; then
+        local as_root=()
+        [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+        "${as_root[@]}" apt-get update
     fi
-    local as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    echo "Ajout des sources de Debian à apt (deb-src)"
-    "${as_root[@]}" tee /etc/apt/sources.list.d/zarn-src.sources >/dev/null <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-    "${as_root[@]}" apt-get update
 }
 
 # Unpacks the source package $2 (name or name=version) into $sources/$1, once.

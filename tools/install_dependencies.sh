@@ -6,6 +6,10 @@
 #                                           needs (Doxygen for the HTML reference)
 #   tools/install_dependencies.sh --bench  the same, plus the peers the benchmark measures against
 #   tools/install_dependencies.sh --web    the same, plus what the web version needs (tools/build_web.sh)
+#   tools/install_dependencies.sh --sources  the same, and apt told where Debian's source
+#                                           packages are (deb-src), for `apt-get source`
+#   tools/install_dependencies.sh --memcheck  the same, plus valgrind and the X tools that
+#                                           tools/memcheck.sh drives the programs with
 # Several options may be given together, e.g. --tests --package.
 set -euo pipefail
 wants() { case " ${options} " in *" $1 "*) return 0 ;; esac; return 1; }
@@ -31,12 +35,27 @@ fi
 if wants --bench; then
     packages+=(libsdl2-gfx-dev gnuplot-nox xvfb)
 fi
+if wants --memcheck; then
+    packages+=(valgrind xdotool wmctrl)
+fi
 if wants --web; then
     packages+=(
         emscripten node-acorn chromium nodejs dpkg-dev xz-utils python3
     )
     # Some Node.js builds carry their own npm; Debian's is wanted only where there is none.
     command -v npm >/dev/null || packages+=(npm)
+fi
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+# The sanitized tree builds pugixml, and the web version every library, from Debian's source
+# packages: apt must know where they are.
+if wants --sources && ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+    echo "Ajout des sources de Debian à apt (deb-src, $suite)"
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+        "$suite" | "${as_root[@]}" tee /etc/apt/sources.list.d/zarn-src.sources >/dev/null
+    "${as_root[@]}" apt-get update >/dev/null || true
 fi
 
 missing=()
@@ -48,8 +67,6 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installation des paquets manquants : ${missing[*]}"
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 "${as_root[@]}" apt-get update
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y --no-install-recommends "${missing[@]}" </dev/null

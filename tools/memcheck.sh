@@ -12,39 +12,18 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
-# How each program ends: "alone" (by itself, within the given seconds), "close" (a close
-# request after some input), "escape" (the Escape key after some input), or "headless" (no
-# window, ends by itself).
-declare -A ending=(
-    [beginner_1_hello_world]=alone [beginner_2_shapes]=alone [beginner_3_random]=headless
-    [beginner_4_texts_and_boxes]=alone [beginner_5_mouse]=click [beginner_6_keyboard]=key
-    [beginner_7_prompt]=close [beginner_8_mouse_keyboard_timer]=close [beginner_9_colors]=close
-    [beginner_10_library_informations]=escape
-    [medium_1_keyboard_events]=close [medium_2_mouse_events]=close [medium_3_prompt_events]=close
-    [medium_4_events]=close [medium_5_exit]=close [medium_6_colors]=close [medium_7_time]=close
-    [medium_8_full_screen]=close [medium_9_keyboard_accents]=escape
-    [medium_10_mouse_or_keyboard_access]=close
-    [advanced_1_texts_and_boxes]=alone [advanced_2_font]=alone [advanced_3_music]=headless
-    [advanced_4_sound]=escape [advanced_5_playlist]=headless [advanced_6_image]=alone
-    [advanced_7_transparency]=alone [advanced_8_zone_click]=escape [advanced_9_animation]=escape
-    [advanced_10_read_xml_file]=headless [advanced_11_animation_book]=escape
-    [advanced_12_paths]=headless
-    [zarn_examples_browser]=close
-)
+# How each program ends: "alone" (by itself, within the given seconds), "click" (after a
+# click), "key" (after a key), "close" (a close request after some input), "escape" (the
+# Escape key after some input), or "headless" (no window, ends by itself); the examples' as
+# examples.tsv says, the browser's a close request.
+declare -A ending=([zarn_examples_browser]=close)
+while IFS=$'\t' read -r _ _ program _ _ _ shows _ ends _; do
+    [ "$shows" = window ] || ends=headless
+    ending[$program]=$ends
+done < <(grep -v -e '^#' -e '^level' -e '^$' examples.tsv)
 
 if [ "${1:-}" != "--one" ]; then
-    tools/install_dependencies.sh --tests
-    missing=()
-    for p in valgrind xdotool wmctrl; do
-        command -v "$p" >/dev/null || missing+=("$p")
-    done
-    if [ ${#missing[@]} -gt 0 ]; then
-        as_root=()
-        [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-        "${as_root[@]}" apt-get update >/dev/null
-        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-            valgrind xdotool wmctrl </dev/null >/dev/null
-    fi
+    tools/install_dependencies.sh --tests --memcheck
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_BUILD_TESTS=ON >/dev/null
     cmake --build build -j"$(nproc)" >/dev/null
     mkdir -p build/memcheck

@@ -19,15 +19,7 @@ pugixml_source() {
     local found
     found=$(ls -d "$tree"/pugixml/pugixml-*/ 2>/dev/null | head -n 1)
     if [ -z "$found" ]; then
-        if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-            local suite
-            suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-            as_root=()
-            [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-            printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-                "$suite" | "${as_root[@]}" tee /etc/apt/sources.list.d/zarn-src.sources >/dev/null
-            "${as_root[@]}" apt-get update >/dev/null || true
-        fi
+        tools/install_dependencies.sh --sources >/dev/null || true
         mkdir -p "$tree/pugixml"
         (cd "$tree/pugixml" && apt-get source pugixml >/dev/null 2>&1) || true
         found=$(ls -d "$tree"/pugixml/pugixml-*/ 2>/dev/null | head -n 1)

@@ -4,39 +4,29 @@ descriptions and gallery pictures and runs the chosen one, and <program>.html fo
 
     web/make_pages.py ROOT OUT PROGRAM...
 
-The titles and descriptions are those of the desktop's examples browser
-(tools/browser/examples_table.cpp), read from its table so that both lists say the same.
+The titles and descriptions come from the project's list of the examples (examples.tsv), as
+those of the desktop's examples browser do, so that both lists say the same.
 """
 import html
 import os
-import re
 import sys
 
 LEVELS = [("beginner", "Débutant"), ("medium", "Intermédiaire"), ("advanced", "Avancé")]
 NO_WINDOW = "Cet exemple n'ouvre pas de fenêtre : ce qu'il écrit s'affiche sous le cadre."
 
-ENTRY = re.compile(
-    r'\{Level::(\w+),\s*(\d+),\s*"(\w+)",\s*"([^"]+)",\s*"((?:[^"\\]|\\.)*)",\s*'
-    r'"((?:[^"\\]|\\.)*)",\s*(nullptr|kTerminal|"(?:[^"\\]|\\.)*")\}')
-
-
-def c_string(text):
-    return text.replace('\\"', '"').replace("\\\\", "\\")
-
-
 def read_examples(root):
-    with open(os.path.join(root, "tools/browser/examples_table.cpp"), encoding="utf-8") as f:
-        table = f.read()
     examples = []
-    for level, number, program, source, title, summary, note in ENTRY.findall(table):
-        if note == "nullptr":
-            note = ""
-        elif note == "kTerminal":
-            note = NO_WINDOW
-        else:
-            note = c_string(note[1:-1])
-        examples.append(dict(level=level, number=int(number), program=program, source=source,
-                             title=c_string(title), summary=c_string(summary), note=note))
+    with open(os.path.join(root, "examples.tsv"), encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#") or line.startswith("level\t"):
+                continue
+            (level, number, program, source, title, summary, shows, _input, _ends, _links,
+             _data, note) = line.split("\t")
+            if note == "-":
+                note = "" if shows == "window" else NO_WINDOW
+            examples.append(dict(level=level, number=int(number), program=program, source=source,
+                                 title=title, summary=summary, note=note))
     return examples
 
 

@@ -1,0 +1,36 @@
+# Reads examples.tsv, the list of the examples, once: ZARN_EXAMPLE_PROGRAMS is the programs in
+# their order, and ZARN_EXAMPLE_<program>_<COLUMN> each column of each (LEVEL, NUMBER, SOURCE,
+# TITLE, SUMMARY, SHOWS, INPUT, ENDS, LINKS, DATA, NOTE; "-" stays "-").
+# Also usable as a script: cmake -DEXAMPLES=examples.tsv -P cmake/examples.cmake only checks it.
+if(NOT EXAMPLES)
+    set(EXAMPLES ${CMAKE_CURRENT_LIST_DIR}/../examples.tsv)
+endif()
+file(READ ${EXAMPLES} zarn_examples_text)
+# CMake's lists split at semicolons, which the French texts hold: each is kept as a marker
+# while the lines and columns are split, and given back in each value.
+string(REPLACE ";" "<semicolon>" zarn_examples_text "${zarn_examples_text}")
+string(REPLACE "\n" ";" zarn_examples_lines "${zarn_examples_text}")
+set(zarn_example_columns LEVEL NUMBER PROGRAM SOURCE TITLE SUMMARY SHOWS INPUT ENDS LINKS DATA NOTE)
+set(ZARN_EXAMPLE_PROGRAMS "")
+foreach(line IN LISTS zarn_examples_lines)
+    if(line STREQUAL "" OR line MATCHES "^#" OR line MATCHES "^level\t")
+        continue()
+    endif()
+    string(REPLACE "\t" ";" fields "${line}")
+    list(LENGTH fields count)
+    if(NOT count EQUAL 12)
+        message(FATAL_ERROR "${EXAMPLES}: ${count} columns instead of 12 in: ${line}")
+    endif()
+    list(GET fields 2 program)
+    foreach(i RANGE 11)
+        list(GET fields ${i} value)
+        list(GET zarn_example_columns ${i} column)
+        string(REPLACE "<semicolon>" ";" value "${value}")
+        set(ZARN_EXAMPLE_${program}_${column} "${value}")
+    endforeach()
+    list(APPEND ZARN_EXAMPLE_PROGRAMS ${program})
+endforeach()
+list(LENGTH ZARN_EXAMPLE_PROGRAMS zarn_example_count)
+if(NOT zarn_example_count EQUAL 32)
+    message(FATAL_ERROR "${EXAMPLES}: ${zarn_example_count} examples instead of 32")
+endif()
