@@ -1,0 +1,41 @@
+# Checks that a page of the HTML reference shows its Markdown as formatting, in French.
+#   cmake -DPAGE=<file.html> -P check_rendering.cmake
+# Doxygen leaves some Markdown as it is: "**" that opens or closes on a code span stays two
+# literal stars, and a code span in a heading comes out as the escaped text "<tt>...</tt>".
+# Each such place is named by its line of the page. The page must also carry the French words
+# of its footer, which only OUTPUT_LANGUAGE = French gives.
+cmake_minimum_required(VERSION 3.16)
+if(NOT PAGE)
+    message(FATAL_ERROR "usage: cmake -DPAGE=<file.html> -P check_rendering.cmake")
+endif()
+if(NOT EXISTS "${PAGE}")
+    message(FATAL_ERROR "${PAGE} is missing: build the docs target first")
+endif()
+file(STRINGS "${PAGE}" lines ENCODING UTF-8)
+set(faults "")
+set(number 0)
+set(french FALSE)
+foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    # Scripts and the search box are not text.
+    if(line MATCHES "^[ \t]*(<script|var |<!--)")
+        continue()
+    endif()
+    if(line MATCHES "\\*\\*")
+        list(APPEND faults "line ${number}: literal ** (${line})")
+    endif()
+    if(line MATCHES "&lt;/?(tt|code|b|em)&gt;")
+        list(APPEND faults "line ${number}: escaped markup (${line})")
+    endif()
+    if(line MATCHES "Généré par")
+        set(french TRUE)
+    endif()
+endforeach()
+if(NOT french)
+    list(APPEND faults "no \"Généré par\": the page is not in French")
+endif()
+if(faults)
+    list(JOIN faults "\n  " text)
+    message(FATAL_ERROR "${PAGE} shows Markdown unrendered:\n  ${text}")
+endif()
+message(STATUS "${PAGE}: rendered, in French")
