@@ -10,7 +10,7 @@ typedef struct ZARN_Music ZARN_Music;
 #include "ZARN_export.h"
 ZARN_BEGIN_DECLS
 
-/* ------------------------------------------------------------------ audio output */
+/* ------------------------------------------------------------------ sortie son */
 
 /* Ouvre la sortie son, de sorte que jusqu'à 16 sons jouent ensemble. À appeler une fois, avant
  * de charger un son ou une musique ; il ne faut pas de fenêtre.
@@ -26,7 +26,7 @@ int ZARN_init_audio(void);
  * règle générale). Ne fait rien si la sortie n'est pas ouverte. */
 void ZARN_free_audio(void);
 
-/* ------------------------------------------------------------------ sounds */
+/* ------------------------------------------------------------------ sons */
 
 /* Charge tout le fichier son `path` (Ogg Vorbis ou WAV, reconnus à leurs premiers octets) en
  * mémoire.
@@ -56,7 +56,7 @@ void ZARN_stop_all_sounds(void);
  * Ne fait rien avec NULL. */
 void ZARN_free_sound(ZARN_Sound* sound);
 
-/* ------------------------------------------------------------------ music */
+/* ------------------------------------------------------------------ musique */
 
 /* Ouvre le fichier de musique `path` (Ogg Vorbis ou WAV, reconnus à leurs premiers octets). La
  * musique est lue à mesure qu'elle joue, dans le fichier ouvert ici, qu'elle garde ouvert
