@@ -1,4 +1,4 @@
-/* ZARN: every facility of the library in one include. */
+/* ZARN : toute la bibliothèque en une seule inclusion. */
 #ifndef ZARN_ALL_H
 #define ZARN_ALL_H
 

@@ -1,17 +1,19 @@
-/* ZARN animations: sequences of frames with layers and sounds, animation books, frame rate.
+/* ZARN, les animations : des séquences d'étapes avec des calques et des sons, des livres
+ * d'animations, et la cadence de la boucle.
  *
- * A sequence (ZARN_Animation_sequence) describes an animation: an ordered list of frames.
- * Each frame holds one image per layer (layer 0 first), one sound or none per sound channel,
- * and a duration counted in updates. A sequence refers to those images and sounds without
- * owning them: they must outlive it.
- * An animation (ZARN_Animation) is one playing of a sequence: its current frame, how many
- * updates that frame has lasted, its direction of play, and for each sound channel whether
- * its sounds are heard and at which volume. An animation moves only when it is updated,
- * usually once per pass of the program's loop; ZARN_delay_according_to_frame_rate() gives
- * that loop its pace.
+ * Une séquence (ZARN_Animation_sequence) décrit une animation : une liste ordonnée d'étapes.
+ * Chaque étape tient une image par calque (le calque 0 d'abord), un son ou aucun par canal de
+ * son, et une durée comptée en mises à jour. Une séquence se sert de ces images et de ces sons
+ * sans les posséder : ils doivent vivre plus longtemps qu'elle.
+ * Une animation (ZARN_Animation) est une lecture d'une séquence : son étape courante, le nombre
+ * de mises à jour que cette étape a déjà duré, son sens de lecture, et pour chaque canal de son
+ * s'il s'entend et à quel volume. Une animation n'avance que quand on la met à jour, en général
+ * une fois par tour de la boucle du programme ; ZARN_delay_according_to_frame_rate() donne sa
+ * cadence à cette boucle.
  *
- * An animation book (ZARN_Animation_book) is a set of named sequences read from an XML file;
- * the book owns them and the images and sounds it loaded for them. The file looks like this:
+ * Un livre d'animations (ZARN_Animation_book) est un ensemble de séquences nommées, lu dans un
+ * fichier XML ; le livre les possède, avec les images et les sons qu'il a chargés pour elles.
+ * Le fichier ressemble à ceci :
  *
  *     <?xml version="1.0" encoding="UTF-8"?>
  *     <animation_book>
@@ -29,30 +31,31 @@
  *       </sequence>
  *     </animation_book>
  *
- * - <animation_book> is the root; it holds any number of <sequence> elements.
- * - <sequence>: `name` (required, unique in the book) is the name that
- *   ZARN_get_animation_from_name() looks for. `layers` and `sound_channels` give the numbers of
- *   layers and of sound channels of its frames; each defaults to one more than the highest
- *   layer or channel that its frames use (at least one layer; no channel when no frame has a
- *   sound). Its <frame> elements are the frames, in the order of play forwards.
- * - <frame>: `duration`, a whole number of updates, at least 1 (default 1). It holds at most
- *   one <image> per layer and one <sound> per channel; a layer or channel that it does not
- *   name has no image or no sound in that frame.
- * - <image>: `file` (required), an image file in the image directory given to
- *   ZARN_load_animation_book(); `layer` (default 0). The optional rectangle `x`, `y` (default
- *   0), `width` and `height` (default: to the image's right and bottom edges) takes that part
- *   of the image only, as ZARN_copy_partial_image() cuts it: it may reach past the image's
- *   edges (that part is transparent) but must cover some of it, and it is at most 16384
- *   pixels a side and 2^25 pixels in all. Frames that cut the same rectangle of the same file
- *   share one picture.
- * - <sound>: `file` (required), a sound file in the sound directory; `channel` (default 0).
- * - Numbers are written in decimal. Each file is loaded once, however many frames use it.
- * - A `file` is a relative name inside its directory ("creature.png", "walk/left.png"): an
- *   absolute name, or one with a ".." component, is refused, and with it the whole book. So is
- *   a name that leads outside its directory through a symbolic link: links are followed only
- *   while they stay inside (the file actually opened is the one checked).
- * - A book holds at most 100000 sequences and 100000 frames in all, and its images and sounds
- *   at most 256 MiB together (an image of w x h pixels takes 4 w h bytes).
+ * - <animation_book> est la racine ; il tient autant d'éléments <sequence> qu'on veut.
+ * - <sequence> : `name` (obligatoire, unique dans le livre) est le nom que cherche
+ *   ZARN_get_animation_from_name(). `layers` et `sound_channels` donnent le nombre de calques
+ *   et de canaux de son de ses étapes ; chacun vaut par défaut un de plus que le plus grand
+ *   calque ou canal que ses étapes utilisent (au moins un calque ; aucun canal quand aucune
+ *   étape n'a de son). Ses éléments <frame> sont les étapes, dans l'ordre de lecture en avant.
+ * - <frame> : `duration`, un nombre entier de mises à jour, au moins 1 (1 par défaut). Elle
+ *   tient au plus une <image> par calque et un <sound> par canal ; un calque ou un canal
+ *   qu'elle ne nomme pas n'a pas d'image ou pas de son dans cette étape.
+ * - <image> : `file` (obligatoire), un fichier image du dossier des images donné à
+ *   ZARN_load_animation_book() ; `layer` (0 par défaut). Le rectangle facultatif `x`, `y`
+ *   (0 par défaut), `width` et `height` (par défaut, jusqu'aux bords droit et bas de l'image)
+ *   ne prend que cette partie de l'image, comme la découpe ZARN_copy_partial_image() : il peut
+ *   dépasser des bords de l'image (cette partie est transparente) mais doit en couvrir un
+ *   morceau, et il a au plus 16384 pixels de côté et 2^25 pixels en tout.
+ * - <sound> : `file` (obligatoire), un fichier son du dossier des sons ; `channel` (0 par
+ *   défaut).
+ * - Les nombres s'écrivent en décimal. Chaque fichier est chargé une fois, quel que soit le
+ *   nombre d'étapes qui s'en servent.
+ * - Un `file` est un nom relatif dans son dossier ("creature.png", "walk/left.png") : un nom
+ *   absolu, ou qui a un élément "..", est refusé, et avec lui tout le livre. De même pour un nom
+ *   qui sort de son dossier par un lien symbolique : les liens ne sont suivis que tant qu'ils
+ *   restent dedans.
+ * - Un livre tient au plus 100000 séquences et 100000 étapes en tout, et ses images et ses sons
+ *   au plus 256 Mio ensemble (une image de l x h pixels prend 4 l h octets).
  */
 #ifndef ZARN_ANIMATION_H
 #define ZARN_ANIMATION_H
@@ -60,141 +63,147 @@
 #include "ZARN_image.h"
 #include "ZARN_audio.h"
 
-/* An animation: one sequence played at a place, frame after frame. */
+/* Une animation : une séquence jouée à un endroit, étape après étape. */
 typedef struct ZARN_Animation ZARN_Animation;
-/* A sequence of frames, each made of layers (images) and sounds. */
+/* Une séquence d'étapes, chacune faite de calques (des images) et de sons. */
 typedef struct ZARN_Animation_sequence ZARN_Animation_sequence;
-/* A set of named animations read from an XML file, owning their images and sounds. */
+/* Un ensemble d'animations nommées lu dans un fichier XML, qui possède leurs images et leurs
+ * sons. */
 typedef struct ZARN_Animation_book ZARN_Animation_book;
 
 #include "ZARN_export.h"
 ZARN_BEGIN_DECLS
 
-/* ------------------------------------------------------------------ sequences */
+/* ------------------------------------------------------------------ séquences */
 
-/* Creates an empty sequence whose frames will have `nb_layers` layers and `nb_sound_channels`
- * sound channels, with room reserved for `nb_frames` frames. That number only reserves room:
- * the frames played are those added, and more than `nb_frames` may be added. Negative
- * numbers count as 0 (a sequence with no layer draws nothing).
- * The caller owns the result and releases it with ZARN_free_animation_sequence(). */
+/* Crée une séquence vide dont les étapes auront `nb_layers` calques et `nb_sound_channels`
+ * canaux de son, avec de la place prévue pour `nb_frames` étapes. Ce nombre ne fait que prévoir
+ * la place : les étapes jouées sont celles qu'on ajoute, et on peut en ajouter plus de
+ * `nb_frames`. Un nombre négatif compte comme 0 (une séquence sans calque ne dessine rien).
+ * L'appelant possède le résultat et le libère avec ZARN_free_animation_sequence(). */
 ZARN_Animation_sequence* ZARN_create_animation_sequence(int nb_frames, int nb_layers,
                                                         int nb_sound_channels);
 
-/* Appends a frame to `sequence`, after the frames already added.
- * `images` is an array of one image per layer of the sequence, layer 0 first, or NULL for a
- * frame with no image; a NULL image leaves that layer empty in this frame. `sounds` is an
- * array of one sound (or NULL) per sound channel, or NULL when the frame plays no sound.
- * The arrays are copied, not the images and sounds: those must outlive the sequence.
- * `delay` is how many updates the frame lasts; less than 1 counts as 1.
- * Does nothing with a NULL sequence. */
+/* Ajoute une étape à `sequence`, après les étapes déjà ajoutées.
+ * `images` est un tableau d'une image par calque de la séquence, le calque 0 d'abord, ou NULL
+ * pour une étape sans image ; une image NULL laisse ce calque vide dans cette étape. `sounds`
+ * est un tableau d'un son (ou NULL) par canal de son, ou NULL quand l'étape ne joue aucun son.
+ * Les tableaux sont copiés, pas les images et les sons : ceux-ci doivent vivre plus longtemps
+ * que la séquence. `delay` est le nombre de mises à jour que dure l'étape ; moins de 1 compte
+ * comme 1. Attention à l'ordre des paramètres : la séquence vient en dernier.
+ * Ne fait rien avec une séquence NULL. */
 void ZARN_add_frame_in_animation_sequence(ZARN_Image** images, ZARN_Sound** sounds, int delay,
                                           ZARN_Animation_sequence* sequence);
 
-/* Releases the sequence, not the images and sounds of its frames. Animations still made on it
- * become empty (they draw and play nothing) rather than dangling; release them as usual.
- * Does nothing with NULL or with a sequence that belongs to a book (the book releases it). */
+/* Libère la séquence, pas les images et les sons de ses étapes. Les animations encore faites
+ * sur elle deviennent vides (elles ne dessinent et ne jouent plus rien), sans danger ;
+ * libérez-les comme d'habitude. Ne fait rien avec NULL ni avec une séquence qui appartient à un
+ * livre (c'est le livre qui la libère). */
 void ZARN_free_animation_sequence(ZARN_Animation_sequence* sequence);
 
 /* ------------------------------------------------------------------ animations */
 
-/* Creates an animation on `sequence`, which must outlive it. It starts at the first frame
- * added, stopped: updates move it only after ZARN_play_animation() or
- * ZARN_play_revert_animation(). Its sound channels start off, at volume 1.0.
- * Starting does not play the first frame's sounds: sounds are played as frames are entered.
- * The caller owns the result and releases it with ZARN_free_animation().
- * With a NULL sequence the animation is empty: it draws and plays nothing. */
+/* Crée une animation sur `sequence`, qui doit vivre plus longtemps qu'elle. Elle commence à la
+ * première étape ajoutée, arrêtée : les mises à jour ne la font avancer qu'après
+ * ZARN_play_animation() ou ZARN_play_revert_animation(). Ses canaux de son sont d'abord
+ * coupés, au volume 1.0. Commencer ne joue pas les sons de la première étape : les sons se
+ * jouent quand on entre dans les étapes.
+ * L'appelant possède le résultat et le libère avec ZARN_free_animation().
+ * Avec une séquence NULL, l'animation est vide : elle ne dessine et ne joue rien. */
 ZARN_Animation* ZARN_create_animation(ZARN_Animation_sequence* sequence);
 
-/* Releases the animation; sounds it started go on to their end. Does nothing with NULL. */
+/* Libère l'animation ; les sons qu'elle a lancés vont jusqu'à leur fin. Ne fait rien avec NULL. */
 void ZARN_free_animation(ZARN_Animation* animation);
 
-/* Makes every later update move the animation forwards: once the current frame has lasted its
- * duration, the next frame in the order of adding becomes current, and after the last comes
- * the first again. Called on an animation playing backwards, it turns round at once: the
- * current frame and the updates it has already lasted are kept. Does nothing with NULL. */
+/* Fait avancer l'animation à chaque mise à jour suivante : quand l'étape courante a duré sa
+ * durée, l'étape suivante dans l'ordre d'ajout devient courante, et après la dernière revient la
+ * première. Appelée sur une animation qui joue en arrière, elle la retourne aussitôt : l'étape
+ * courante et les mises à jour qu'elle a déjà duré sont gardées. Ne fait rien avec NULL. */
 void ZARN_play_animation(ZARN_Animation* animation);
 
-/* The same as ZARN_play_animation(), backwards: the previous frame follows, and before the
- * first comes the last again. */
+/* Comme ZARN_play_animation(), en arrière : l'étape précédente suit, et avant la première
+ * revient la dernière. */
 void ZARN_play_revert_animation(ZARN_Animation* animation);
 
-/* Advances the playing animation by one update: the current frame has lasted one update more,
- * and when that count reaches the frame's duration the next frame in the direction of play
- * becomes current, with a count of 0. On entering a frame, each of its sounds whose channel is
- * on is played once at that channel's volume, in the background (as ZARN_play_sound() does).
- * Does nothing with NULL, on an animation not yet played, or on an empty sequence. */
+/* Avance d'une mise à jour l'animation qui joue : l'étape courante a duré une mise à jour de
+ * plus, et quand ce compte atteint la durée de l'étape, l'étape suivante dans le sens de lecture
+ * devient courante, avec un compte de 0. En entrant dans une étape, chacun de ses sons dont le
+ * canal est allumé est joué une fois au volume de ce canal, en fond (comme ZARN_play_sound()).
+ * Ne fait rien avec NULL, sur une animation pas encore jouée, ou sur une séquence vide. */
 void ZARN_update_animation(ZARN_Animation* animation);
 
-/* Draws the current frame's image of layer `layer` into the window with its top-left corner
- * at (x, y), as ZARN_draw_image() draws it (by its alpha; what falls outside the window is cut
- * off). Does not change the animation. Draws nothing with NULL, an empty sequence, a layer out
- * of range, or a frame with no image on that layer. */
+/* Dessine dans la fenêtre l'image du calque `layer` de l'étape courante, son coin haut gauche
+ * en (x, y), comme la dessine ZARN_draw_image() (selon son alpha ; ce qui sort de la fenêtre
+ * est coupé). Ne change pas l'animation. Ne dessine rien avec NULL, une séquence vide, un
+ * calque qui n'existe pas, ou une étape sans image sur ce calque. */
 void ZARN_draw_animation(ZARN_Animation* animation, int layer, int x, int y);
 
-/* Turns channel `channel`'s sounds on: from now on they are played as the animation enters the
- * frames that carry them. Does nothing with NULL or a channel out of range. */
+/* Allume les sons du canal `channel` : désormais, ils se jouent quand l'animation entre dans les
+ * étapes qui les portent. Ne fait rien avec NULL ou un canal qui n'existe pas. */
 void ZARN_turn_on_sound_on_animation(ZARN_Animation* animation, int channel);
 
-/* Turns channel `channel`'s sounds off: they are no longer played as frames are entered; a
- * sound of the channel already playing goes on to its end (ZARN_stop_all_sounds() cuts it).
- * Does nothing with NULL or a channel out of range. */
+/* Coupe les sons du canal `channel` : ils ne se jouent plus en entrant dans les étapes ; un son
+ * du canal qui joue déjà va jusqu'à sa fin (ZARN_stop_all_sounds() l'arrête). Ne fait rien avec
+ * NULL ou un canal qui n'existe pas. */
 void ZARN_turn_off_sound_on_animation(ZARN_Animation* animation, int channel);
 
-/* Sets the volume of channel `channel`'s sounds, 0.0 (silent) to 1.0 (the sounds' full
- * volume), for the plays started from now on. Does nothing with NULL or a channel out of
- * range. */
+/* Règle le volume des sons du canal `channel`, de 0.0 (muet) à 1.0 (le plein volume des sons),
+ * pour les sons lancés à partir de maintenant. Ne fait rien avec NULL ou un canal qui n'existe
+ * pas. */
 void ZARN_change_sound_volume_on_animation(ZARN_Animation* animation, int channel,
                                            float volume);
 
-/* ------------------------------------------------------------------ frame rate */
+/* ------------------------------------------------------------------ cadence */
 
-/* Sets the program's frame rate, in passes per second (24 until changed), and starts the pace
- * of ZARN_delay_according_to_frame_rate() afresh. A rate of 0 or less is refused with one line
- * on standard error, and the rate stays as it was. */
+/* Règle la cadence du programme, en tours par seconde (24 tant qu'on ne la change pas), et
+ * fait repartir de zéro le rythme de ZARN_delay_according_to_frame_rate(). Une cadence de 0 ou
+ * moins est refusée avec une ligne sur la sortie d'erreur, et la cadence reste la même. Elle
+ * sert à toute boucle, animée ou non. */
 void ZARN_change_frame_rate(int rate);
 
-/* Waits until the end of the current period of the frame rate, so that a loop that calls it
- * once per pass makes exactly `rate` passes per second whatever its own work takes, as long as
- * that work is shorter than one period. The periods follow each other from fixed deadlines,
- * each one period after the last, so that the pace does not drift; the program sleeps while it
- * waits (inputs arriving meanwhile are kept for the next ZARN_get_event()).
- * The first call ends one period after it is made. A pass that overran its period is followed
- * by no wait at all, and the next passes catch up with the deadlines; a program that has fallen
- * a whole period or more behind (a long pass, a pause between two loops) does not race to make
- * up for the lost passes: the pace starts again from that moment. */
+/* Attend la fin de la période en cours de la cadence, pour qu'une boucle qui l'appelle une
+ * fois par tour fasse exactement `rate` tours par seconde quel que soit le temps de son propre
+ * travail, tant que ce travail dure moins d'une période. Le rythme ne dérive pas avec le temps ;
+ * le programme dort pendant l'attente (les entrées qui arrivent sont gardées pour le prochain
+ * ZARN_get_event()).
+ * Le premier appel finit une période après avoir été fait. Un tour qui a dépassé sa période
+ * n'est suivi d'aucune attente, et les tours suivants rattrapent le rythme ; un programme qui a
+ * pris une période entière de retard ou plus (un tour très long, une pause entre deux boucles)
+ * ne court pas pour rattraper les tours perdus : le rythme repart de ce moment. */
 void ZARN_delay_according_to_frame_rate(void);
 
-/* ------------------------------------------------------------------ animation books */
+/* ------------------------------------------------------------------ livres d'animations */
 
-/* Reads the animation book `file` (XML, as described at the top of this header). The image
- * files that it names are looked for in the directory `image_directory`, its sound files in
- * `sound_directory` (relative paths start from the working directory; NULL means "."). Each
- * file is loaded once; sounds load only once the audio output is open (ZARN_init_audio()).
- * Returns a new book, owned by the caller, to release with ZARN_free_animation_book().
- * If the book is missing, is not a regular file, is larger than 16 MiB, is not well-formed
- * XML, does not follow the format (a sequence without a name or of a name already used, a
- * number that is not a whole number or is out of range, an unknown element or attribute, too
- * many sequences or frames), or names a file outside its directory, writes one line on
- * standard error saying where and why, and returns NULL, which every operation accepts; no
- * image or sound is loaded then. So too, with the files it had loaded released again, for a
- * rectangle too large or wholly outside its image, or a book over its memory budget: a book
- * is returned whole or not at all.
- * An image or sound file that cannot be read (missing, not a regular file, not a picture or
- * sound the library reads) gets its own line on standard error; the book still loads, with
- * that layer empty or that sound silent. */
+/* Lit le livre d'animations `file` (du XML, comme le décrit le haut de cet en-tête). Les
+ * fichiers image qu'il nomme se cherchent dans le dossier `image_directory`, ses fichiers son
+ * dans `sound_directory` (un chemin relatif part du dossier courant ; NULL veut dire "."). Chaque
+ * fichier est chargé une fois ; les sons ne se chargent que si la sortie son est ouverte
+ * (ZARN_init_audio()).
+ * Rend un livre neuf, à l'appelant, qui le libère avec ZARN_free_animation_book().
+ * Si le livre manque, n'est pas un fichier ordinaire, dépasse 16 Mio, n'est pas du XML bien
+ * formé, ne suit pas le format (une séquence sans nom ou d'un nom déjà pris, un nombre qui n'est
+ * pas entier ou hors des limites, un élément ou un attribut inconnu, trop de séquences ou
+ * d'étapes), ou nomme un fichier hors de son dossier, écrit une ligne sur la sortie d'erreur
+ * qui dit où et pourquoi, et rend NULL, que toutes les opérations acceptent ; aucune image ni
+ * aucun son n'est alors chargé. De même, les fichiers déjà chargés étant libérés, pour un
+ * rectangle trop grand ou entièrement hors de son image, ou un livre qui dépasse sa limite de
+ * mémoire : un livre est rendu entier ou pas du tout.
+ * Un fichier image ou son qui ne se lit pas (absent, pas un fichier ordinaire, pas une image ni
+ * un son que la bibliothèque sait lire) a sa propre ligne sur la sortie d'erreur ; le livre se
+ * charge quand même, avec ce calque vide ou ce son muet. */
 ZARN_Animation_book* ZARN_load_animation_book(const char* file, const char* image_directory,
                                               const char* sound_directory);
 
-/* Returns the book's sequence called `name`, which belongs to the book and lives as long as
- * it: do not free it. Animations made on it must be released before the book.
- * Returns NULL with a NULL book or name, and, with one line on standard error, for a name that
- * the book does not hold. */
+/* Rend la séquence du livre qui s'appelle `name` ; elle appartient au livre et vit aussi
+ * longtemps que lui : ne la libérez pas. Les animations faites sur elle doivent être libérées
+ * avant le livre. Rend NULL avec un livre ou un nom NULL, et, avec une ligne sur la sortie
+ * d'erreur, pour un nom que le livre n'a pas. */
 ZARN_Animation_sequence* ZARN_get_animation_from_name(ZARN_Animation_book* book,
                                                       const char* name);
 
-/* Releases the book with its sequences and the images and sounds it loaded (plays of those
- * sounds are stopped). Animations still made on its sequences become empty. Does nothing with
- * NULL. */
+/* Libère le livre avec ses séquences et les images et les sons qu'il a chargés (ces sons
+ * s'arrêtent s'ils jouent). Les animations encore faites sur ses séquences deviennent vides. Ne
+ * fait rien avec NULL. */
 void ZARN_free_animation_book(ZARN_Animation_book* book);
 
 ZARN_END_DECLS

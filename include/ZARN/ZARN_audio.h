@@ -1,85 +1,86 @@
-/* ZARN audio: the audio output, sounds and music (Ogg Vorbis or WAV), played in the background. */
+/* ZARN, le son : la sortie son, les sons et la musique (Ogg Vorbis ou WAV), joués en fond. */
 #ifndef ZARN_AUDIO_H
 #define ZARN_AUDIO_H
 
-/* A sound loaded in memory, to be played over other sounds. */
+/* Un son chargé en mémoire, qui peut se jouer par-dessus d'autres sons. */
 typedef struct ZARN_Sound ZARN_Sound;
-/* A piece of music, streamed from its file; one plays at a time. */
+/* Une musique, lue dans son fichier à mesure qu'elle joue ; une seule joue à la fois. */
 typedef struct ZARN_Music ZARN_Music;
 
 #include "ZARN_export.h"
 ZARN_BEGIN_DECLS
 
-/* ------------------------------------------------------------------ audio output */
+/* ------------------------------------------------------------------ sortie son */
 
-/* Opens the audio output (44100 Hz, 16-bit stereo) with 16 mixing channels, so that up to 16
- * sounds play together. Call it once, before loading any sound or music; no window is needed.
- * Returns 0 when the output is open and ready, another value when it cannot be opened (no
- * sound card, no usable audio driver); nothing is written then: the caller decides what to
- * say. After a failure every other audio operation still accepts its arguments and does
- * nothing harmful: loads give null, plays are silent.
- * Called again while the output is open, it does nothing and returns 0. */
+/* Ouvre la sortie son, de sorte que jusqu'à 16 sons jouent ensemble. À appeler une fois, avant
+ * de charger un son ou une musique ; il ne faut pas de fenêtre.
+ * Rend 0 quand la sortie est ouverte et prête, une autre valeur quand elle ne peut pas l'être
+ * (pas de carte son, pas de pilote son utilisable) ; rien n'est écrit alors : c'est à
+ * l'appelant de dire ce qu'il veut. Après un échec, les autres opérations du son acceptent
+ * toujours leurs paramètres sans danger : les chargements rendent NULL, les sons sont muets.
+ * Appelée de nouveau quand la sortie est ouverte, ne fait rien et rend 0. */
 int ZARN_init_audio(void);
 
-/* Stops every sound and the music, then closes the audio output. Sounds and musics still
- * loaded stay valid for ZARN_free_sound() and ZARN_free_music() (free them before, as a rule).
- * Does nothing if the output is not open. */
+/* Arrête tous les sons et la musique, puis ferme la sortie son. Les sons et musiques encore
+ * chargés restent valables pour ZARN_free_sound() et ZARN_free_music() (libérez-les avant, en
+ * règle générale). Ne fait rien si la sortie n'est pas ouverte. */
 void ZARN_free_audio(void);
 
-/* ------------------------------------------------------------------ sounds */
+/* ------------------------------------------------------------------ sons */
 
-/* Loads the whole sound file at `path` (Ogg Vorbis or WAV, told apart by their first bytes)
- * into memory, decoded.
- * Returns a new sound, owned by the caller, to release with ZARN_free_sound().
- * If the file is missing or unreadable, is not a regular file (a directory, a device such as
- * /dev/zero, a FIFO: refused at once), is larger than 32 MiB, is of another format or damaged,
- * would decode to more than 128 MiB (about 12 minutes: a longer piece is a music), or the
- * audio output is not open, writes one line on standard error naming the file and the reason
- * and returns NULL, which every sound operation accepts. */
+/* Charge tout le fichier son `path` (Ogg Vorbis ou WAV, reconnus à leurs premiers octets) en
+ * mémoire.
+ * Rend un son neuf, à l'appelant, qui le libère avec ZARN_free_sound().
+ * Si le fichier manque ou ne se lit pas, n'est pas un fichier ordinaire (un dossier, un
+ * périphérique comme /dev/zero, un tube : refusé aussitôt), dépasse 32 Mio, est d'un autre
+ * format ou abîmé, donnerait plus de 128 Mio une fois décodé (environ 12 minutes : un morceau
+ * plus long est une musique), ou si la sortie son n'est pas ouverte, écrit une ligne sur la
+ * sortie d'erreur nommant le fichier et la raison, et rend NULL, que toutes les opérations sur
+ * les sons acceptent. */
 ZARN_Sound* ZARN_load_sound(const char* path);
 
-/* Plays `sound` once from its beginning, in the background: returns at once.
- * `volume` goes from 0.0 (silent) to 1.0 (the sound's full volume); values outside are
- * brought back into that range. Plays overlap: the same sound may be played again while it
- * is still sounding, and the new play is mixed over the earlier ones. When 16 plays already
- * sound together, the one that started first is cut to make room for the new one.
- * Does nothing with a NULL sound or when the audio output is not open. */
+/* Joue `sound` une fois depuis son début, en fond : rend la main aussitôt.
+ * `volume` va de 0.0 (muet) à 1.0 (le plein volume du son) ; une valeur hors de cet intervalle
+ * y est ramenée. Les sons se superposent : le même son peut se rejouer alors qu'il sonne
+ * encore, et le nouveau se mêle aux précédents. Quand 16 sons jouent déjà ensemble, celui qui a
+ * commencé le premier est coupé pour faire place au nouveau.
+ * Ne fait rien avec un son NULL ou quand la sortie son n'est pas ouverte. */
 void ZARN_play_sound(ZARN_Sound* sound, float volume);
 
-/* Stops at once every sound that is playing: those of ZARN_play_sound() and those that
- * animations play. The music goes on. Does nothing when the audio output is not open. */
+/* Arrête aussitôt tous les sons qui jouent : ceux de ZARN_play_sound() et ceux des
+ * animations. La musique continue. Ne fait rien quand la sortie son n'est pas ouverte. */
 void ZARN_stop_all_sounds(void);
 
-/* Releases `sound`; plays of it still sounding are stopped first, so this is safe at any
- * time. Sequences of animations that name it must not be played afterwards.
- * Does nothing with NULL. */
+/* Libère `sound` ; s'il sonne encore, il est d'abord arrêté : c'est donc sans danger à tout
+ * moment. Les séquences d'animation qui le nomment ne doivent plus être jouées ensuite.
+ * Ne fait rien avec NULL. */
 void ZARN_free_sound(ZARN_Sound* sound);
 
-/* ------------------------------------------------------------------ music */
+/* ------------------------------------------------------------------ musique */
 
-/* Opens the music file at `path` (Ogg Vorbis or WAV, told apart by their first bytes). The
- * music is read while it plays from the file opened here, which it keeps open until it is
- * freed: renaming or replacing the file afterwards does not change the music.
- * Returns a new music, owned by the caller, to release with ZARN_free_music().
- * If the file is missing or unreadable, is not a regular file (a directory, a device, a FIFO:
- * refused at once), is larger than 1 GiB, is of another format or damaged, or the audio output
- * is not open, writes one line on standard error naming the file and the reason and returns
- * NULL, which every music operation accepts. */
+/* Ouvre le fichier de musique `path` (Ogg Vorbis ou WAV, reconnus à leurs premiers octets). La
+ * musique est lue à mesure qu'elle joue, dans le fichier ouvert ici, qu'elle garde ouvert
+ * jusqu'à sa libération : renommer ou remplacer le fichier ensuite ne change pas la musique.
+ * Rend une musique neuve, à l'appelant, qui la libère avec ZARN_free_music().
+ * Si le fichier manque ou ne se lit pas, n'est pas un fichier ordinaire (un dossier, un
+ * périphérique, un tube : refusé aussitôt), dépasse 1 Gio, est d'un autre format ou abîmé, ou
+ * si la sortie son n'est pas ouverte, écrit une ligne sur la sortie d'erreur nommant le fichier
+ * et la raison, et rend NULL, que toutes les opérations sur les musiques acceptent. */
 ZARN_Music* ZARN_load_music(const char* path);
 
-/* Starts `music` from its beginning, in the background (the call returns at once), in place
- * of any music already playing: one music plays at a time.
- * `volume` goes from 0.0 to 1.0 (the music's full volume); values outside are brought back
- * into that range. `loops` is the number of times the music is played in all: -1 (or any
- * negative value) starts it again from its beginning each time it ends, without end, until
- * ZARN_stop_music(); 0 and 1 play it once; n plays it n times, one after the other.
- * Does nothing with a NULL music or when the audio output is not open. */
+/* Lance `music` depuis son début, en fond (l'appel rend la main aussitôt), à la place de la
+ * musique qui jouait : une seule musique joue à la fois.
+ * `volume` va de 0.0 à 1.0 (le plein volume de la musique) ; une valeur hors de cet intervalle
+ * y est ramenée. `loops` est le nombre de fois que la musique est jouée en tout : -1 (ou toute
+ * valeur négative) la reprend depuis le début chaque fois qu'elle finit, sans fin, jusqu'à
+ * ZARN_stop_music() ; 0 et 1 la jouent une fois ; n la joue n fois, l'une après l'autre.
+ * Ne fait rien avec une musique NULL ou quand la sortie son n'est pas ouverte. */
 void ZARN_play_music(ZARN_Music* music, float volume, int loops);
 
-/* Stops at once the music that is playing. Does nothing if none plays. */
+/* Arrête aussitôt la musique qui joue. Ne fait rien si aucune ne joue. */
 void ZARN_stop_music(void);
 
-/* Releases `music`, stopping it first if it is the one playing. Does nothing with NULL. */
+/* Libère `music`, en l'arrêtant d'abord si c'est elle qui joue. Ne fait rien avec NULL. */
 void ZARN_free_music(ZARN_Music* music);
 
 ZARN_END_DECLS

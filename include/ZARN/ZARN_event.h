@@ -1,4 +1,5 @@
-/* ZARN events: the keys, clicks, pointer motions and input-box lines, fetched one at a time. */
+/* ZARN, les événements : touches, clics, mouvements du pointeur et lignes des zones de saisie,
+ * lus un à un. */
 #ifndef ZARN_EVENT_H
 #define ZARN_EVENT_H
 
@@ -7,42 +8,43 @@
 #include "ZARN_export.h"
 ZARN_BEGIN_DECLS
 
-/* Kinds of event. */
+/* Les genres d'événement. */
 typedef enum ZARN_Event {
-    ZARN_NONE = 0,          /* nothing pending */
-    ZARN_KEY = 1,           /* a key pressed or released */
-    ZARN_PROMPT = 2,        /* a line validated in an input box */
-    ZARN_MOUSE_BUTTON = 3,  /* a mouse button pressed or released */
-    ZARN_MOUSE_MOTION = 4   /* the pointer moved */
+    ZARN_NONE = 0,          /* rien en attente */
+    ZARN_KEY = 1,           /* une touche enfoncée ou relâchée */
+    ZARN_PROMPT = 2,        /* une ligne validée dans une zone de saisie */
+    ZARN_MOUSE_BUTTON = 3,  /* un bouton de la souris enfoncé ou relâché */
+    ZARN_MOUSE_MOTION = 4   /* le pointeur a bougé */
 } ZARN_Event;
 
-/* Button and key states. */
+/* États des boutons et des touches (attention : enfoncé vaut 0). */
 #define ZARN_PRESSED 0
 #define ZARN_RELEASED 1
 
-/* Takes the next pending event, without waiting, and returns its kind (ZARN_NONE if none is
- * pending). Each out-parameter may be null; those that the event's kind does not fill keep
- * their value:
- * - ZARN_KEY (each press and each release; a key held down gives one press and one release):
- *   key (ZARN_KEYBOARD_*), modifier (ZARN_KMOD_*), character (the code point that the press
- *   types, 0 if none and on releases; 13, 27, 8 and 9 for Return, Escape, Backspace and Tab),
- *   state (ZARN_PRESSED or ZARN_RELEASED).
- * - ZARN_MOUSE_BUTTON (press and release): x, y, button (ZARN_BUTTON_*), state; key receives
- *   ZARN_KEYBOARD_UNKNOWN and modifier the current modifier state.
- * - ZARN_MOUSE_MOTION: x, y (drawing-area pixels). Motions that pile up are merged.
- * - ZARN_PROMPT: text receives a new string (release it with free()) holding the line validated
- *   in an input box, and prompt receives that box.
- * While an input box has the keyboard, key and mouse events go to it and are not delivered.
- * A close request is handled here too (see ZARN_execute_at_exit).
+/* Prend l'événement suivant, sans attendre, et rend son genre (ZARN_NONE s'il n'y en a pas).
+ * Chaque paramètre de sortie peut être nul ; ceux que le genre de l'événement ne remplit pas
+ * gardent leur valeur :
+ * - ZARN_KEY (chaque appui et chaque relâchement ; une touche tenue enfoncée donne un appui et
+ *   un relâchement) : key (ZARN_KEYBOARD_*), modifier (ZARN_KMOD_*), character (le point de
+ *   code que l'appui tape, 0 s'il n'en tape pas et pour les relâchements ; 13, 27, 8 et 9 pour
+ *   Entrée, Échap, Retour arrière et Tab), state (ZARN_PRESSED ou ZARN_RELEASED).
+ * - ZARN_MOUSE_BUTTON (appui et relâchement) : x, y, button (ZARN_BUTTON_*), state ; key reçoit
+ *   ZARN_KEYBOARD_UNKNOWN et modifier l'état actuel des modificateurs.
+ * - ZARN_MOUSE_MOTION : x, y (en pixels de la zone de dessin). Des mouvements accumulés sont
+ *   réunis en un seul.
+ * - ZARN_PROMPT : text reçoit une chaîne neuve (à libérer avec free()), la ligne validée dans
+ *   une zone de saisie, et prompt reçoit cette zone.
+ * Tant qu'une zone de saisie a le clavier, les événements des touches et de la souris vont à
+ * elle et ne sont pas rendus. Une demande de fermeture est traitée ici aussi (voir
+ * ZARN_execute_at_exit).
  *
- * It never waits for an event, and returns at once whenever input is pending. A program that
- * calls it back to back, doing next to nothing in between, and finds nothing pending for a
- * while (a millisecond or so) is only waiting for input: the call then gives the processor
- * away for at most about a millisecond before it returns ZARN_NONE, and returns at once if
- * input arrives meanwhile. That is the library's choice, so that a loop that only polls does
- * not keep a processor busy. A program that does real work between two calls (a simulation
- * that polls once per step, a redraw) is never slowed: a tenth of the time that a call takes,
- * and at least 150 nanoseconds (a few hundred instructions), between calls counts as work. */
+ * Elle n'attend jamais d'événement et rend la main tout de suite dès qu'une entrée attend. Un
+ * programme qui ne fait que l'appeler en boucle, sans rien faire d'autre, et ne trouve rien
+ * pendant un moment, ne fait qu'attendre une entrée : l'appel laisse alors le processeur au plus
+ * une milliseconde environ avant de rendre ZARN_NONE, et rend la main aussitôt si une entrée
+ * arrive entre-temps. C'est un choix de la bibliothèque, pour qu'une boucle qui ne fait que lire
+ * les événements n'occupe pas un processeur. Un programme qui travaille vraiment entre deux
+ * appels (une simulation, un dessin) n'est jamais ralenti. */
 ZARN_Event ZARN_get_event(int* key, int* modifier, int* character, char** text, ZARN_Prompt** prompt,
                    int* x, int* y, int* button, int* state);
 

@@ -1,6 +1,6 @@
-/* ZARN: the marks that open and close the declarations of each public header. They give the
- * functions C linkage in C++ programs, and keep them visible outside the shared library,
- * whose other symbols are hidden. */
+/* ZARN : les marques qui ouvrent et ferment les déclarations de chaque en-tête. Elles donnent
+ * aux fonctions l'édition de liens du C dans les programmes en C++, et les gardent visibles
+ * hors de la bibliothèque partagée, dont les autres symboles sont cachés. */
 #ifndef ZARN_EXPORT_H
 #define ZARN_EXPORT_H
 

@@ -1,42 +1,44 @@
-/* ZARN fonts: TrueType fonts loaded from files, to draw texts with. */
+/* ZARN, les polices : des polices TrueType chargées depuis des fichiers, pour écrire des textes.
+ * Sous Debian, les polices du système sont dans /usr/share/fonts/ (fc-list les énumère). */
 #ifndef ZARN_FONT_H
 #define ZARN_FONT_H
 
 #include "ZARN_color.h"
 
-/* A TrueType font at one size. */
+/* Une police TrueType à une taille donnée. */
 typedef struct ZARN_Font ZARN_Font;
 
 #include "ZARN_export.h"
 ZARN_BEGIN_DECLS
 
-/* Opens the TrueType (or OpenType) font file at `path` to draw texts at `size` points, at
- * 72 dots per inch: `size` is the height in pixels of the font's em square. A line drawn with
- * it is taller, by the room the font keeps for its accents and descenders (38 pixels for
- * Garuda Oblique at size 20). Needs no window. The glyphs are read from the file as they are
- * first drawn, through the file opened here: renaming or replacing the file afterwards does not
- * change the font.
- * Returns a new font that the caller owns and releases with ZARN_free_font().
- * If the file is missing, is not a regular file (a directory, a device, a FIFO: refused at
- * once), is larger than 64 MiB or is not a font it can read, or if `size` is not from 1 to
- * 1000, writes one line on standard error naming the file and the reason and returns NULL; the
- * other font operations accept that NULL and do nothing with it.
- * A font still open when the program ends (or when the library stops drawing texts) is closed
- * then; drawing with it afterwards does nothing, and ZARN_free_font() still releases it. */
+/* Ouvre le fichier de police TrueType (ou OpenType) `path` pour écrire à la taille `size`,
+ * en points à 72 points par pouce : `size` est la hauteur en pixels du cadratin de la police.
+ * Une ligne écrite avec elle est plus haute, de la place que la police garde pour ses accents
+ * et ses jambages (combien, cela dépend de la police). N'a pas besoin de fenêtre. Renommer ou
+ * remplacer le fichier ensuite ne change pas la police.
+ * Rend une police neuve, à l'appelant, qui la libère avec ZARN_free_font().
+ * Si le fichier manque, n'est pas un fichier ordinaire (un dossier, un périphérique, un tube :
+ * refusé aussitôt), dépasse 64 Mio ou n'est pas une police lisible, ou si `size` n'est pas
+ * entre 1 et 1000, écrit une ligne sur la sortie d'erreur nommant le fichier et la raison, et
+ * rend NULL ; les autres opérations sur les polices acceptent ce NULL et n'en font rien.
+ * Une police encore ouverte à la fin du programme (ou quand la bibliothèque cesse d'écrire des
+ * textes) est fermée à ce moment-là ; écrire avec elle ensuite ne fait rien, et
+ * ZARN_free_font() la libère toujours. */
 ZARN_Font* ZARN_load_font(const char* path, int size);
 
-/* Draws one line of UTF-8 text, its top-left corner at (x, y), in `color`, with the glyphs
- * of `font`: as ZARN_draw_text() does with the default font. The text is never wrapped
- * ("\n" is not a line break here), is clipped at the window's edges and shows only after
- * ZARN_actualise_window(). Characters that the font lacks are drawn as its missing-glyph
- * mark; invalid UTF-8 is drawn as a replacement mark.
- * Note the order of the arguments: the font comes before the colour.
- * Does nothing if `font` or `text` is NULL, if the text is empty, or without a window. */
+/* Écrit une ligne de texte UTF-8 en `color`, son coin haut gauche en (x, y), avec les
+ * caractères de `font` : comme ZARN_draw_text() avec la police par défaut. Le texte n'est
+ * jamais coupé en lignes ("\n" n'est pas un retour à la ligne ici), ce qui sort de la fenêtre
+ * est coupé, et rien ne se voit avant ZARN_actualise_window(). Un caractère que la police n'a
+ * pas s'écrit avec sa marque de caractère manquant ; de l'UTF-8 invalide, avec un signe de
+ * remplacement.
+ * Attention à l'ordre des paramètres : la police vient avant la couleur.
+ * Ne fait rien si `font` ou `text` est NULL, si le texte est vide, ou sans fenêtre. */
 void ZARN_draw_text_with_font(int x, int y, const char* text, ZARN_Font* font,
                               ZARN_Color color);
 
-/* Releases `font`, which must not be used afterwards. Works before or after the window is
- * freed. Does nothing if `font` is NULL. */
+/* Libère `font`, qui ne doit plus servir ensuite. Marche avant comme après la fermeture de la
+ * fenêtre. Ne fait rien si `font` est NULL. */
 void ZARN_free_font(ZARN_Font* font);
 
 ZARN_END_DECLS

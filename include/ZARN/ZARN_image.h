@@ -1,78 +1,83 @@
-/* ZARN images: PNG, JPEG, BMP and GIF files loaded, resized, drawn and read pixel by pixel. */
+/* ZARN, les images : des fichiers PNG, JPEG, BMP et GIF chargés, mis à l'échelle, dessinés et lus
+ * pixel par pixel. La version web lit le PNG, le BMP et le GIF, pas le JPEG. */
 #ifndef ZARN_IMAGE_H
 #define ZARN_IMAGE_H
 
 #include "ZARN_color.h"
 
-/* An image held by the library: width x height pixels, each with its red, green, blue and
- * alpha components (0 to 255), kept exactly as loaded or set, never premultiplied. */
+/* Une image tenue par la bibliothèque : largeur x hauteur pixels, chacun avec ses composantes
+ * rouge, verte, bleue et alpha (de 0 à 255), gardées exactement telles que chargées ou
+ * données. */
 typedef struct ZARN_Image ZARN_Image;
 
 #include "ZARN_export.h"
 ZARN_BEGIN_DECLS
 
-/* Loads the image file at `path` (a relative path starts from the working directory).
- * Four formats are read, told apart by their first bytes whatever the file's name: PNG, JPEG,
- * BMP and GIF (its first frame). Any other format (TGA, SVG, WebP, TIFF...) is refused.
- * Every pixel keeps its components exactly as the file stores them, alpha included; a file
- * without alpha gives alpha 255 everywhere, and a GIF's transparent colour gives alpha 0.
- * Each call gives a new, independent image, even for the same file. Needs no window.
- * Returns a new image that the caller owns and releases with ZARN_free_image(). If the file is
- * missing, is not a regular file (a directory, a device, a FIFO: refused at once, never waited
- * on), is larger than 256 MiB, is of another format or is damaged, writes one line on standard
- * error naming the file and the reason and returns NULL. So too, before anything is decoded,
- * for an image whose header declares more than 16384 pixels a side or 2^25 (33,554,432) pixels
- * in all; for a GIF that counts its screen and each of its frames. An image at that limit
- * holds 128 MiB, and its loading needs twice that for a moment. */
+/* Charge le fichier image `path` (un chemin relatif part du dossier courant).
+ * Quatre formats se lisent, reconnus à leurs premiers octets quel que soit le nom du fichier :
+ * PNG, JPEG, BMP et GIF (sa première image) ; la version web lit le PNG, le BMP et le GIF, pas
+ * le JPEG. Tout autre format (TGA, SVG, WebP, TIFF...) est refusé.
+ * Chaque pixel garde ses composantes exactement comme le fichier les donne, alpha compris ; un
+ * fichier sans alpha donne l'alpha 255 partout, et la couleur transparente d'un GIF l'alpha 0.
+ * Chaque appel donne une image neuve et indépendante, même pour le même fichier. N'a pas
+ * besoin de fenêtre.
+ * Rend une image neuve, à l'appelant, qui la libère avec ZARN_free_image(). Si le fichier
+ * manque, n'est pas un fichier ordinaire (un dossier, un périphérique, un tube : refusé
+ * aussitôt, sans attendre), dépasse 256 Mio, est d'un autre format ou abîmé, écrit une ligne sur
+ * la sortie d'erreur nommant le fichier et la raison, et rend NULL. De même, avant tout
+ * décodage, pour une image qui annonce plus de 16384 pixels de côté ou plus de 2^25
+ * (33 554 432) pixels en tout ; pour un GIF, cela compte son écran et chacune de ses images.
+ * Une image à cette limite occupe 128 Mio. */
 ZARN_Image* ZARN_load_image(const char* path);
 
-/* Releases the image. The pointer must not be used afterwards. Does nothing with NULL. */
+/* Libère l'image. Le pointeur ne doit plus servir ensuite. Ne fait rien avec NULL. */
 void ZARN_free_image(ZARN_Image* image);
 
-/* Scales the image in place to the largest size that fits within a `width` x `height` box
- * with its ratio of width to height kept; a smaller image is enlarged by the same rule. One
- * side then equals the box's side; the other is the image's side times the same factor,
- * rounded to the nearest whole pixel (halves up), at least 1 pixel. The picture is resampled
- * with a smooth (linear, area-averaging when shrinking) filter; transparent pixels do not
- * bleed their colour into visible ones. The same pointer stays valid and every later
- * operation sees the new size.
- * A box with a side of 0 or less leaves the image unchanged, and so does a new size of more
- * than 16384 pixels a side or 2^25 pixels in all (with one line on standard error).
- * Does nothing with NULL. */
+/* Met l'image, sur place, à la plus grande taille qui tient dans un cadre de `width` x `height`
+ * en gardant le rapport de sa largeur à sa hauteur ; une image plus petite est agrandie par la
+ * même règle. Un côté est alors celui du cadre ; l'autre est le côté de l'image multiplié par
+ * le même facteur, arrondi au pixel le plus proche (les moitiés vers le haut), au moins 1 pixel.
+ * L'image est rééchantillonnée en douceur ; les pixels transparents ne déteignent pas sur les
+ * pixels visibles. Le même pointeur reste valable et toute opération suivante voit la nouvelle
+ * taille.
+ * Un cadre dont un côté vaut 0 ou moins laisse l'image telle quelle, de même qu'une nouvelle
+ * taille de plus de 16384 pixels de côté ou de 2^25 pixels en tout (avec une ligne sur la
+ * sortie d'erreur). Ne fait rien avec NULL. */
 void ZARN_resize_image_with_proportions(ZARN_Image* image, int width, int height);
 
-/* Draws the whole image into the window's off-screen image with its top-left corner at
- * (x, y). Each pixel is laid over the window by its alpha: 255 replaces the window's pixel,
- * 0 leaves it, a value between mixes both colours in proportion to alpha / 255. What falls
- * outside the window is cut off. The image is not changed. Nothing shows before
- * ZARN_actualise_window(). Does nothing with NULL. Without a window it draws nothing, and
- * its first such call says so in one line on standard error. */
+/* Dessine toute l'image dans l'image hors écran de la fenêtre, son coin haut gauche en (x, y).
+ * Chaque pixel se pose sur la fenêtre selon son alpha : 255 remplace le pixel de la fenêtre,
+ * 0 le laisse, une valeur entre les deux mêle les deux couleurs dans la proportion alpha / 255.
+ * Ce qui sort de la fenêtre est coupé. L'image ne change pas. Rien ne se voit avant
+ * ZARN_actualise_window(). Ne fait rien avec NULL. Sans fenêtre, ne dessine rien, et le premier
+ * appel de ce genre le dit en une ligne sur la sortie d'erreur. */
 void ZARN_draw_image(ZARN_Image* image, int x, int y);
 
-/* Sets the alpha component of every pixel of the image to `alpha` (0 = ZARN_ALPHA_TRANSPARENT
- * to 255 = ZARN_ALPHA_OPAQUE; values outside are brought to the nearer end), in place; red,
- * green and blue stay as they are, and the former alpha is lost. What was drawn from the
- * image before is not changed. Does nothing with NULL. */
+/* Donne à la composante alpha de chaque pixel de l'image la valeur `alpha` (de 0,
+ * ZARN_ALPHA_TRANSPARENT, à 255, ZARN_ALPHA_OPAQUE ; une valeur hors de cet intervalle est
+ * ramenée au bout le plus proche), sur place ; le rouge, le vert et le bleu ne changent pas, et
+ * l'ancien alpha est perdu. Ce qui a déjà été dessiné avec l'image ne change pas. Ne fait rien
+ * avec NULL. Attention à l'ordre des paramètres : l'alpha vient avant l'image. */
 void ZARN_set_alpha_on_image(int alpha, ZARN_Image* image);
 
-/* Stores the image's width in pixels in *width and its height in *height. Either pointer may
- * be NULL and is then not written. With a NULL image nothing is written. */
+/* Range la largeur de l'image en pixels dans *width et sa hauteur dans *height. Chacun des
+ * pointeurs peut être NULL ; il n'est alors pas écrit. Avec une image NULL, rien n'est écrit. */
 void ZARN_get_image_size(ZARN_Image* image, int* width, int* height);
 
-/* Stores the components (0 to 255) of the image's pixel at column x, row y (origin at the
- * image's top-left pixel) in *red, *green, *blue and *alpha, exactly as the image holds them.
- * Any of the four pointers may be NULL and is then not written. A position outside the image,
- * or a NULL image, writes nothing. The image is not changed. */
+/* Range les composantes (de 0 à 255) du pixel de l'image en colonne x, ligne y (l'origine est
+ * le pixel en haut à gauche de l'image) dans *red, *green, *blue et *alpha, exactement telles
+ * que l'image les tient. Chacun des quatre pointeurs peut être NULL ; il n'est alors pas écrit.
+ * Une position hors de l'image, ou une image NULL, n'écrit rien. L'image ne change pas. */
 void ZARN_get_pixel_on_image(ZARN_Image* image, int x, int y, int* red, int* green, int* blue,
                              int* alpha);
 
-/* Returns a new `width` x `height` image holding a copy of the pixels of `image` in the
- * rectangle whose top-left corner is (x, y), alpha included; the source is not changed.
- * The rectangle may reach outside the source: its pixels that lie outside are fully
- * transparent black (0, 0, 0, 0) in the copy, which keeps the asked size.
- * The caller owns the result and releases it with ZARN_free_image(). Returns NULL with a NULL
- * image, and, with one line on standard error, for a width or height of 0 or less, or a size
- * of more than 16384 pixels a side or 2^25 pixels in all. */
+/* Rend une image neuve de `width` x `height` pixels, copie des pixels de `image` dans le
+ * rectangle dont le coin haut gauche est (x, y), alpha compris ; l'image de départ ne change
+ * pas. Le rectangle peut dépasser de l'image : ses pixels qui tombent en dehors sont d'un noir
+ * entièrement transparent (0, 0, 0, 0) dans la copie, qui garde la taille demandée.
+ * L'appelant possède le résultat et le libère avec ZARN_free_image(). Rend NULL avec une image
+ * NULL et, avec une ligne sur la sortie d'erreur, pour une largeur ou une hauteur de 0 ou moins,
+ * ou une taille de plus de 16384 pixels de côté ou de 2^25 pixels en tout. */
 ZARN_Image* ZARN_copy_partial_image(ZARN_Image* image, int x, int y, int width, int height);
 
 ZARN_END_DECLS

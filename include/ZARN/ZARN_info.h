@@ -1,28 +1,30 @@
-/* ZARN library information: name, version, licence and source address. */
+/* ZARN, la bibliothèque elle-même : son nom, sa version, sa licence et l'adresse de ses sources. */
 #ifndef ZARN_INFO_H
 #define ZARN_INFO_H
 
 #include "ZARN_export.h"
 ZARN_BEGIN_DECLS
 
-/* The four operations below return zero-terminated UTF-8 strings that belong to the library:
- * the caller never frees or changes them. Each returns the same string on every call; none
- * needs a window or can fail. */
+/* Les quatre opérations ci-dessous rendent des chaînes UTF-8 terminées par un zéro qui
+ * appartiennent à la bibliothèque : l'appelant ne les libère ni ne les modifie jamais. Chacune
+ * rend la même chaîne à chaque appel ; aucune n'a besoin de fenêtre ni ne peut échouer. */
 
-/* Returns the library's name: "ZARN". */
+/* Rend le nom de la bibliothèque : "ZARN". */
 const char* ZARN_get_package_name(void);
 
-/* Returns the library's version, as major.minor.patch (for instance "0.1.0"). */
+/* Rend la version de la bibliothèque, sous la forme majeure.mineure.correctif (par exemple
+ * "0.1.0"). */
 const char* ZARN_get_version(void);
 
-/* Returns the short name of the licence under which the library and its examples are
- * distributed, the GNU General Public License, version 3 or any later version; it fits
- * "la licence %s". The full text is in the file gpl.txt of the source directory. */
+/* Rend le nom court de la licence sous laquelle la bibliothèque et ses exemples sont
+ * distribués, la licence publique générale GNU, version 3 ou toute version ultérieure ; il se
+ * lit dans "la licence %s". Le texte complet est dans le fichier gpl.txt du dossier des
+ * sources. */
 const char* ZARN_get_licence(void);
 
-/* Returns the address where the library's source code can be fetched, on one line. It is
- * chosen when the library is configured (CMake variable ZARN_SOURCE_URL; by default the
- * file:// address of the source directory it was built from). */
+/* Rend l'adresse où l'on peut obtenir le code source de la bibliothèque, sur une ligne. Elle
+ * est choisie quand on configure la bibliothèque (variable CMake ZARN_SOURCE_URL ; par défaut,
+ * l'adresse file:// du dossier des sources d'où elle a été compilée). */
 const char* ZARN_get_web_distribution(void);
 
 ZARN_END_DECLS

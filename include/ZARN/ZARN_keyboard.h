@@ -1,22 +1,24 @@
-/* ZARN keyboard: key codes, modifier state, the keyboard's current state, characters. */
+/* ZARN, le clavier : les codes des touches, l'état des modificateurs, l'état actuel du clavier
+ * et les caractères. */
 #ifndef ZARN_KEYBOARD_H
 #define ZARN_KEYBOARD_H
 
 #include "ZARN_export.h"
 ZARN_BEGIN_DECLS
 
-/* ------------------------------------------------------------------ key codes
- * Each key of the keyboard has one code, the same whatever the modifiers held: the key
- * that types a on the current layout is ZARN_KEYBOARD_a, shifted or not. Keys whose
- * character is not an ASCII one (é on a French keyboard, for instance; the euro sign has
- * ZARN_KEYBOARD_EURO) and dead keys have the code ZARN_KEYBOARD_UNKNOWN; the character that
- * a press types comes separately (see ZARN_wait_keyboard and ZARN_get_event). The keypad's
- * keys have codes of their own, whatever Num Lock. Codes range from ZARN_KEYBOARD_FIRST to
- * ZARN_KEYBOARD_LAST; ZARN_KEYBOARD_COMPOSE is never produced. */
+/* ------------------------------------------------------------------ codes des touches
+ * Chaque touche du clavier a un code, le même quels que soient les modificateurs tenus : la
+ * touche qui tape a sur la disposition du clavier est ZARN_KEYBOARD_a, avec Maj ou sans. Les
+ * touches dont le caractère n'est pas un caractère ASCII (é sur un clavier français, par
+ * exemple ; le signe euro a ZARN_KEYBOARD_EURO) et les touches mortes ont le code
+ * ZARN_KEYBOARD_UNKNOWN ; le caractère que tape un appui vient à part (voir ZARN_wait_keyboard
+ * et ZARN_get_event). Les touches du pavé numérique ont leurs propres codes, quel que soit Verr
+ * Num. Les codes vont de ZARN_KEYBOARD_FIRST à ZARN_KEYBOARD_LAST ; ZARN_KEYBOARD_COMPOSE n'est
+ * jamais produit. */
 
-/* Control keys with an ASCII code. */
-#define ZARN_KEYBOARD_UNKNOWN 0     /* a key without a code (a dead key, a key of no known kind) */
-#define ZARN_KEYBOARD_FIRST 0       /* the first code */
+/* Touches de commande qui ont un code ASCII. */
+#define ZARN_KEYBOARD_UNKNOWN 0     /* touche sans code (touche morte, inconnue) */
+#define ZARN_KEYBOARD_FIRST 0       /* le premier code */
 #define ZARN_KEYBOARD_BACKSPACE 8
 #define ZARN_KEYBOARD_TAB 9
 #define ZARN_KEYBOARD_CLEAR 12
@@ -24,7 +26,7 @@ ZARN_BEGIN_DECLS
 #define ZARN_KEYBOARD_PAUSE 19
 #define ZARN_KEYBOARD_ESCAPE 27
 
-/* Printable keys: their code is the ASCII code of the character (letters in lower case). */
+/* Touches de caractères : leur code est le code ASCII du caractère (lettres en minuscule). */
 #define ZARN_KEYBOARD_SPACE 32
 #define ZARN_KEYBOARD_EXCLAIM 33
 #define ZARN_KEYBOARD_QUOTEDBL 34
@@ -92,7 +94,7 @@ ZARN_BEGIN_DECLS
 
 #define ZARN_KEYBOARD_DELETE 127
 
-/* Keypad. */
+/* Pavé numérique. */
 #define ZARN_KEYBOARD_KP0 256
 #define ZARN_KEYBOARD_KP1 257
 #define ZARN_KEYBOARD_KP2 258
@@ -111,7 +113,7 @@ ZARN_BEGIN_DECLS
 #define ZARN_KEYBOARD_KP_ENTER 271
 #define ZARN_KEYBOARD_KP_EQUALS 272
 
-/* Arrows and editing keys. */
+/* Flèches et touches d'édition. */
 #define ZARN_KEYBOARD_UP 273
 #define ZARN_KEYBOARD_DOWN 274
 #define ZARN_KEYBOARD_RIGHT 275
@@ -122,7 +124,7 @@ ZARN_BEGIN_DECLS
 #define ZARN_KEYBOARD_PAGEUP 280
 #define ZARN_KEYBOARD_PAGEDOWN 281
 
-/* Function keys. */
+/* Touches de fonction. */
 #define ZARN_KEYBOARD_F1 282
 #define ZARN_KEYBOARD_F2 283
 #define ZARN_KEYBOARD_F3 284
@@ -139,7 +141,7 @@ ZARN_BEGIN_DECLS
 #define ZARN_KEYBOARD_F14 295
 #define ZARN_KEYBOARD_F15 296
 
-/* Lock keys and modifiers. */
+/* Touches de verrouillage et modificateurs. */
 #define ZARN_KEYBOARD_NUMLOCK 300
 #define ZARN_KEYBOARD_CAPSLOCK 301
 #define ZARN_KEYBOARD_SCROLLOCK 302
@@ -151,27 +153,27 @@ ZARN_BEGIN_DECLS
 #define ZARN_KEYBOARD_LALT 308
 #define ZARN_KEYBOARD_RMETA 309
 #define ZARN_KEYBOARD_LMETA 310
-#define ZARN_KEYBOARD_LSUPER 311    /* left Windows / GUI key */
-#define ZARN_KEYBOARD_RSUPER 312    /* right Windows / GUI key */
-#define ZARN_KEYBOARD_MODE 313      /* AltGr / Mode switch */
-#define ZARN_KEYBOARD_COMPOSE 314   /* Compose (Multi_key) */
+#define ZARN_KEYBOARD_LSUPER 311    /* touche Windows de gauche */
+#define ZARN_KEYBOARD_RSUPER 312    /* touche Windows de droite */
+#define ZARN_KEYBOARD_MODE 313      /* AltGr */
+#define ZARN_KEYBOARD_COMPOSE 314   /* touche de composition (Multi_key) */
 
-/* Other keys. */
+/* Autres touches. */
 #define ZARN_KEYBOARD_HELP 315
-#define ZARN_KEYBOARD_PRINT 316     /* Print Screen */
-#define ZARN_KEYBOARD_SYSREQ 317    /* Sys Req */
-#define ZARN_KEYBOARD_BREAK 318     /* Break (Ctrl + Pause) */
-#define ZARN_KEYBOARD_MENU 319      /* Menu (application) key */
+#define ZARN_KEYBOARD_PRINT 316     /* Impr écran */
+#define ZARN_KEYBOARD_SYSREQ 317    /* Syst */
+#define ZARN_KEYBOARD_BREAK 318     /* Attn (Ctrl + Pause) */
+#define ZARN_KEYBOARD_MENU 319      /* touche Menu (application) */
 #define ZARN_KEYBOARD_POWER 320
-#define ZARN_KEYBOARD_EURO 321      /* the key that types the euro sign */
+#define ZARN_KEYBOARD_EURO 321      /* la touche qui tape le signe euro */
 #define ZARN_KEYBOARD_UNDO 322
 
-#define ZARN_KEYBOARD_LAST 323      /* one past the last code */
+#define ZARN_KEYBOARD_LAST 323      /* un de plus que le dernier code */
 
-/* ------------------------------------------------------------------ modifier state
- * The modifier state that the events and waits deliver is a set of these bits, one for each
- * modifier held (or lock turned on) when the key was pressed; test one with `&`, e.g.
- * (mod & ZARN_KMOD_SHIFT) != 0 when either Shift is held. */
+/* ------------------------------------------------------------------ état des modificateurs
+ * L'état des modificateurs que rendent les événements et les attentes est un ensemble de ces
+ * bits, un par modificateur tenu (ou verrouillage allumé) au moment de l'appui ; on en teste un
+ * avec `&`, par exemple (mod & ZARN_KMOD_SHIFT) != 0 quand l'une des touches Maj est tenue. */
 #define ZARN_KMOD_NONE 0x0000
 #define ZARN_KMOD_LSHIFT 0x0001
 #define ZARN_KMOD_RSHIFT 0x0002
@@ -179,33 +181,33 @@ ZARN_BEGIN_DECLS
 #define ZARN_KMOD_RCTRL 0x0080
 #define ZARN_KMOD_LALT 0x0100
 #define ZARN_KMOD_RALT 0x0200
-#define ZARN_KMOD_LMETA 0x0400    /* left Windows / GUI key */
-#define ZARN_KMOD_RMETA 0x0800    /* right Windows / GUI key */
-#define ZARN_KMOD_NUM 0x1000      /* Num Lock on */
-#define ZARN_KMOD_CAPS 0x2000     /* Caps Lock on */
-#define ZARN_KMOD_MODE 0x4000     /* AltGr / Mode switch */
-#define ZARN_KMOD_RESERVED 0x8000 /* never set */
+#define ZARN_KMOD_LMETA 0x0400    /* touche Windows de gauche */
+#define ZARN_KMOD_RMETA 0x0800    /* touche Windows de droite */
+#define ZARN_KMOD_NUM 0x1000      /* Verr Num allumé */
+#define ZARN_KMOD_CAPS 0x2000     /* Verr Maj allumé */
+#define ZARN_KMOD_MODE 0x4000     /* AltGr */
+#define ZARN_KMOD_RESERVED 0x8000 /* jamais mis */
 #define ZARN_KMOD_CTRL (ZARN_KMOD_LCTRL | ZARN_KMOD_RCTRL)
 #define ZARN_KMOD_SHIFT (ZARN_KMOD_LSHIFT | ZARN_KMOD_RSHIFT)
 #define ZARN_KMOD_ALT (ZARN_KMOD_LALT | ZARN_KMOD_RALT)
 #define ZARN_KMOD_META (ZARN_KMOD_LMETA | ZARN_KMOD_RMETA)
 
-/* ------------------------------------------------------------------ operations */
+/* ------------------------------------------------------------------ opérations */
 
-/* Tells whether the key of code `key` (a ZARN_KEYBOARD_... code) is held down at the moment
- * of the call: ZARN_PRESSED (0) if it is, ZARN_RELEASED (1) otherwise. The answer is current
- * even if the program fetches no events. Letter and symbol keys are found by the character
- * they type on the current layout (ZARN_KEYBOARD_a is the key that types a). Only key presses
- * made while the window has the keyboard focus count. Without a window, or for a code that no
- * key of the keyboard has, the result is ZARN_RELEASED. */
+/* Dit si la touche de code `key` (un code ZARN_KEYBOARD_...) est enfoncée au moment de
+ * l'appel : ZARN_PRESSED (0) si elle l'est, ZARN_RELEASED (1) sinon. La réponse est à jour même
+ * si le programme ne lit aucun événement. Les touches de lettres et de symboles se trouvent par
+ * le caractère qu'elles tapent sur la disposition du clavier (ZARN_KEYBOARD_a est la touche qui
+ * tape a). Seuls comptent les appuis faits quand la fenêtre a le clavier. Sans fenêtre, ou pour
+ * un code qu'aucune touche du clavier n'a, le résultat est ZARN_RELEASED. */
 int ZARN_get_keyboard_state(int key);
 
-/* Returns a new string holding the character of Unicode code point `code_point`, encoded in
- * UTF-8 and zero-terminated, ready for ZARN_draw_text. The caller owns it and releases it
- * with free(). The string is empty for 0 and for the control characters (U+0001 to U+001F,
- * U+007F to U+009F), which have nothing to show; a value that is no code point (negative, a
- * surrogate from U+D800 to U+DFFF, or above U+10FFFF) gives the replacement character U+FFFD.
- * Returns null only if memory runs out. */
+/* Rend une chaîne neuve qui tient le caractère du point de code Unicode `code_point`, en UTF-8
+ * et terminée par un zéro, prête pour ZARN_draw_text. L'appelant la possède et la libère avec
+ * free(). La chaîne est vide pour 0 et pour les caractères de commande (U+0001 à U+001F,
+ * U+007F à U+009F), qui n'ont rien à montrer ; une valeur qui n'est pas un point de code
+ * (négative, une moitié de paire de U+D800 à U+DFFF, ou au-delà de U+10FFFF) donne le caractère
+ * de remplacement U+FFFD. Rend NULL seulement si la mémoire manque. */
 char* ZARN_convert_unicode_to_string(int code_point);
 
 ZARN_END_DECLS

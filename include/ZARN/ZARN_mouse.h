@@ -1,27 +1,27 @@
-/* ZARN mouse: button codes and the mouse's current state. */
+/* ZARN, la souris : les codes des boutons et l'état actuel de la souris. */
 #ifndef ZARN_MOUSE_H
 #define ZARN_MOUSE_H
 
 #include "ZARN_export.h"
 ZARN_BEGIN_DECLS
 
-/* Mouse buttons. */
+/* Les boutons de la souris. */
 #define ZARN_BUTTON_LEFT 1
 #define ZARN_BUTTON_MIDDLE 2
 #define ZARN_BUTTON_RIGHT 3
 
-/* Tells whether mouse button `button` (ZARN_BUTTON_LEFT, ZARN_BUTTON_MIDDLE or
- * ZARN_BUTTON_RIGHT) is held down at the moment of the call: ZARN_PRESSED (0) if it is,
- * ZARN_RELEASED (1) otherwise. The answer is current even if the program fetches no events.
- * Presses count from the moment they are made in the window; a press begun outside it does
- * not. Without a window, or for another button code, the result is ZARN_RELEASED. */
+/* Dit si le bouton `button` de la souris (ZARN_BUTTON_LEFT, ZARN_BUTTON_MIDDLE ou
+ * ZARN_BUTTON_RIGHT) est enfoncé au moment de l'appel : ZARN_PRESSED (0) s'il l'est,
+ * ZARN_RELEASED (1) sinon. La réponse est à jour même si le programme ne lit aucun événement.
+ * Un appui compte dès qu'il est fait dans la fenêtre ; un appui commencé hors d'elle ne compte
+ * pas. Sans fenêtre, ou pour un autre code de bouton, le résultat est ZARN_RELEASED. */
 int ZARN_get_mouse_button_state(int button);
 
-/* Stores the pointer's current position in *x and *y, in the drawing area's pixels (the
- * coordinates of the drawing operations, also in full screen), even if the program fetches
- * no events. While the pointer is outside the window, the position is the last one seen in
- * it, where the pointer left, kept within the drawing area (0 to width - 1, 0 to height - 1).
- * Without a window both are 0. Either pointer may be null: it is then not written. */
+/* Range la position actuelle du pointeur dans *x et *y, en pixels de la zone de dessin (les
+ * coordonnées des dessins, en plein écran aussi), même si le programme ne lit aucun événement.
+ * Quand le pointeur est hors de la fenêtre, c'est la dernière position vue dedans, là où il est
+ * sorti, gardée dans la zone de dessin (de 0 à largeur - 1, de 0 à hauteur - 1). Sans fenêtre,
+ * les deux valent 0. Chacun des pointeurs peut être nul : il n'est alors pas écrit. */
 void ZARN_get_mouse_position(int* x, int* y);
 
 ZARN_END_DECLS

@@ -1,8 +1,10 @@
-/* ZARN paths: the program's directories, and building and splitting file paths. */
+/* ZARN, les chemins : les dossiers du programme, et des chemins de fichiers construits et
+ * découpés. */
 #ifndef ZARN_PATH_H
 #define ZARN_PATH_H
 
-/* Lets the compiler warn when the list of pieces of ZARN_build_path does not end with NULL. */
+/* Permet au compilateur d'avertir quand la liste des morceaux de ZARN_build_path ne finit pas
+ * par NULL. */
 #if defined(__GNUC__) || defined(__clang__)
 #define ZARN_NULL_TERMINATED __attribute__((sentinel))
 #else
@@ -12,74 +14,75 @@
 #include "ZARN_export.h"
 ZARN_BEGIN_DECLS
 
-/* The separator is the slash '/' in every path below. */
+/* Dans tous les chemins ci-dessous, le séparateur est la barre oblique '/'. */
 
-/* Returns the absolute path of the working directory, as it was at the first call.
- * The string is the library's: never free it. It stays valid and unchanged until the program
- * ends (a later change of working directory does not change it). When the system cannot give
- * the working directory (it was removed, for instance), one line is written on standard error
- * and the result is ".". */
+/* Rend le chemin absolu du dossier courant, tel qu'il était au premier appel.
+ * La chaîne est à la bibliothèque : ne la libérez jamais. Elle reste valable et inchangée
+ * jusqu'à la fin du programme (changer ensuite de dossier courant ne la change pas). Quand le
+ * système ne peut pas donner le dossier courant (il a été supprimé, par exemple), une ligne est
+ * écrite sur la sortie d'erreur et le résultat est ".". */
 const char* ZARN_get_current_directory(void);
 
-/* Returns the directory for temporary files: the one named by the environment variable
- * TMPDIR when it is an absolute path to an existing directory, else "/tmp". Read at the first
- * call; the string is the library's, never freed, valid and unchanged until the program ends.
- * It has no separator at its end (unless it is "/"). */
+/* Rend le dossier des fichiers temporaires : celui que nomme la variable d'environnement
+ * TMPDIR quand c'est le chemin absolu d'un dossier qui existe, sinon "/tmp". Lu au premier
+ * appel ; la chaîne est à la bibliothèque, jamais libérée, valable et inchangée jusqu'à la fin
+ * du programme. Elle n'a pas de séparateur à la fin (sauf si c'est "/"). */
 const char* ZARN_get_temporary_directory(void);
 
-/* Returns the home directory of the user who runs the program: the environment variable HOME
- * when it holds an absolute path, else the one the user database gives for the user. When
- * neither gives one, one line is written on standard error and the result is "/". Read at the
- * first call; the string is the library's, never freed, valid and unchanged until the program
- * ends. It has no separator at its end (unless it is "/"). */
+/* Rend le dossier personnel de l'utilisateur qui lance le programme : la variable
+ * d'environnement HOME quand elle tient un chemin absolu, sinon celui que la base des
+ * utilisateurs donne pour lui. Quand aucun des deux n'en donne, une ligne est écrite sur la
+ * sortie d'erreur et le résultat est "/". Lu au premier appel ; la chaîne est à la
+ * bibliothèque, jamais libérée, valable et inchangée jusqu'à la fin du programme. Elle n'a pas
+ * de séparateur à la fin (sauf si c'est "/"). */
 const char* ZARN_get_home_directory(void);
 
-/* Return non-zero when something exists at `path` / when `path` names an existing regular
- * file / an existing directory, and 0 otherwise. A relative path is taken from the working
- * directory; symbolic links are followed (a link to nothing does not exist). They look at the
- * file system: a path where nothing can be found (also for lack of permission to look) gives
- * 0 from all three. A NULL or empty `path` gives 0. */
+/* Rendent une valeur non nulle quand quelque chose existe à `path` / quand `path` nomme un
+ * fichier ordinaire qui existe / un dossier qui existe, et 0 sinon. Un chemin relatif part du
+ * dossier courant ; les liens symboliques sont suivis (un lien vers rien n'existe pas). Elles
+ * regardent le système de fichiers : un chemin où rien ne peut être trouvé (faute de droit
+ * pour regarder aussi) donne 0 pour les trois. Un `path` NULL ou vide donne 0. */
 int ZARN_path_exists(const char* path);
 int ZARN_path_is_a_file(const char* path);
 int ZARN_path_is_a_directory(const char* path);
 
-/* Return non-zero when `path` is absolute (it starts with '/') / when it is relative (any
- * other text, "" included), and 0 otherwise. Only the text is judged, whether or not the path
- * exists: for every path exactly one of the two is non-zero. A NULL `path` is neither: both
- * give 0. */
+/* Rendent une valeur non nulle quand `path` est absolu (il commence par '/') / quand il est
+ * relatif (tout autre texte, "" compris), et 0 sinon. Seul le texte compte, que le chemin
+ * existe ou non : pour tout chemin, exactement l'une des deux est non nulle. Un `path` NULL
+ * n'est ni l'un ni l'autre : les deux rendent 0. */
 int ZARN_path_is_absolute(const char* path);
 int ZARN_path_is_relative(const char* path);
 
-/* Joins the pieces `first`, then each following argument, into one path, in their order.
- * The list ends with NULL: ZARN_build_path("/home/eva", "images", "chat.png", NULL) gives
- * "/home/eva/images/chat.png". Any number of pieces may be given.
- * Between two pieces there is exactly one separator: those at the end of a piece and at the
- * start of the next are merged into one ("a/" and "/b" give "a/b"). The separators at the
- * start of the first piece and at the end of the last are kept, so "/" then "tmp" gives
- * "/tmp", and a piece is joined after the others even if it starts with '/'. Empty pieces
- * are skipped. The text inside each piece is kept as written: "." and ".." components and
- * doubled separators within a piece are not simplified.
- * Returns a new string that the caller owns and releases with free(); "" when there is no
- * piece (`first` is NULL) or only empty ones; NULL only when memory runs out. */
+/* Joint en un seul chemin les morceaux `first`, puis chaque paramètre suivant, dans leur ordre.
+ * La liste finit par NULL : ZARN_build_path("/home/eva", "images", "chat.png", NULL) donne
+ * "/home/eva/images/chat.png". On peut donner autant de morceaux qu'on veut.
+ * Entre deux morceaux, il y a exactement un séparateur : ceux de la fin d'un morceau et du début
+ * du suivant n'en font qu'un ("a/" et "/b" donnent "a/b"). Les séparateurs du début du premier
+ * morceau et de la fin du dernier sont gardés : "/" puis "tmp" donne "/tmp", et un morceau est
+ * joint après les autres même s'il commence par '/'. Les morceaux vides sont sautés. Le texte
+ * de chaque morceau est gardé tel quel : les éléments "." et ".." et les séparateurs doublés à
+ * l'intérieur d'un morceau ne sont pas simplifiés.
+ * Rend une chaîne neuve que l'appelant possède et libère avec free() ; "" quand il n'y a aucun
+ * morceau (`first` est NULL) ou seulement des vides ; NULL seulement si la mémoire manque. */
 char* ZARN_build_path(const char* first, ...) ZARN_NULL_TERMINATED;
 
-/* Returns the last component of `path`: the text after its last separator, trailing
- * separators set aside, as a new string that the caller owns and releases with free().
+/* Rend le dernier élément de `path` : le texte après son dernier séparateur, sans compter les
+ * séparateurs de la fin, en une chaîne neuve que l'appelant possède et libère avec free().
  *   "/home/eva/chat.png" -> "chat.png"      "chat.png" -> "chat.png"
  *   "/home/eva/"         -> "eva"           "/"        -> "/"
  *   ""                   -> ""              "a/."      -> "."
- * `path` is not changed. Returns NULL when `path` is NULL or memory runs out. */
+ * `path` ne change pas. Rend NULL quand `path` est NULL ou que la mémoire manque. */
 char* ZARN_get_base_name(const char* path);
 
-/* Returns the directory part of `path`: the text up to its last separator, trailing
- * separators set aside, without a separator at its end (except for the root "/"), as a new
- * string that the caller owns and releases with free().
+/* Rend le dossier de `path` : le texte jusqu'à son dernier séparateur, sans compter les
+ * séparateurs de la fin, sans séparateur à sa fin (sauf pour la racine "/"), en une chaîne
+ * neuve que l'appelant possède et libère avec free().
  *   "/home/eva/chat.png" -> "/home/eva"     "chat.png" -> "."
  *   "/home/eva/"         -> "/home"         "/chat.png" -> "/"
  *   "/"                  -> "/"             "a//b"     -> "a"
  *   ""                   -> "."             "a/."      -> "a"
- * A path without a separator is in the working directory: its directory part is ".".
- * `path` is not changed. Returns NULL when `path` is NULL or memory runs out. */
+ * Un chemin sans séparateur est dans le dossier courant : son dossier est ".".
+ * `path` ne change pas. Rend NULL quand `path` est NULL ou que la mémoire manque. */
 char* ZARN_get_directory_name(const char* path);
 
 ZARN_END_DECLS

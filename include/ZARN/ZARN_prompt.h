@@ -1,9 +1,10 @@
-/* ZARN input boxes: framed boxes in which the user types a line of text, either in one blocking
- * call (ZARN_wait_prompt) or in boxes that live in the window and deliver their lines as
- * ZARN_PROMPT events (ZARN_create_prompt). Both kinds edit and draw their text the same way:
- * the message, then the typed text (accented letters included) and a cursor, on one line at
- * the left of the box, halfway down; Backspace erases the last character, Return or Enter
- * validates; a text wider than the box is shifted so that its end stays in sight. */
+/* ZARN, les zones de saisie : des boîtes encadrées où l'utilisateur tape une ligne de texte,
+ * soit en un seul appel qui attend (ZARN_wait_prompt), soit dans des zones qui vivent dans la
+ * fenêtre et rendent leurs lignes en événements ZARN_PROMPT (ZARN_create_prompt). Les deux
+ * sortes éditent et dessinent leur texte de la même façon : le message, puis le texte tapé
+ * (lettres accentuées comprises) et un curseur, sur une ligne à gauche de la boîte, à mi-hauteur ;
+ * Retour arrière efface le dernier caractère, Entrée valide ; un texte plus large que la boîte
+ * est décalé pour que sa fin reste visible. */
 #ifndef ZARN_PROMPT_H
 #define ZARN_PROMPT_H
 
@@ -12,50 +13,50 @@
 #include "ZARN_export.h"
 ZARN_BEGIN_DECLS
 
-/* An input box living in the window; its lines arrive as ZARN_PROMPT events. */
+/* Une zone de saisie qui vit dans la fenêtre ; ses lignes arrivent en événements ZARN_PROMPT. */
 typedef struct ZARN_Prompt ZARN_Prompt;
 
-/* Draws an input box of `width` x `height` pixels whose top-left corner is (x, y), with a
- * one-pixel outline in `border_color`, a `background_color` inside and `message` (UTF-8) in
- * `text_color` ahead of what the user types, shows it, and waits until the user validates the
- * line with Return (or Enter). Meanwhile every key and mouse input goes to the box and none is
- * kept for later (Escape does nothing); held keys repeat. Input boxes made by
- * ZARN_create_prompt() lose the keyboard to it. When the wait ends, the pixels that the box
- * covered are put back as they were (shown at the next ZARN_actualise_window()); the inputs
- * that came after Return stay for the program.
- * Stores in `*text` a new NUL-terminated UTF-8 string holding the typed line alone, without the
- * message; the caller owns it and releases it with free(). `text` may be null: the line is then
- * dropped. A null `message` is taken as empty.
- * Returns 1 when a line was validated. Without a window, writes one line on standard error,
- * stores a new empty string and returns 0; if the window goes away during the wait, stores a
- * new empty string and returns 0. */
+/* Dessine une zone de saisie de `width` x `height` pixels dont le coin haut gauche est (x, y),
+ * avec un contour d'un pixel en `border_color`, un fond `background_color` et `message` (UTF-8)
+ * en `text_color` devant ce que tape l'utilisateur, la montre, et attend que l'utilisateur
+ * valide la ligne avec Entrée. Pendant ce temps, toutes les entrées du clavier et de la souris
+ * vont à la zone et aucune n'est gardée pour plus tard (Échap ne fait rien) ; une touche tenue
+ * se répète. Les zones faites par ZARN_create_prompt() lui laissent le clavier. Quand l'attente
+ * finit, les pixels que la zone couvrait sont remis comme avant (montrés au prochain
+ * ZARN_actualise_window()) ; les entrées venues après Entrée restent pour le programme.
+ * Range dans `*text` une chaîne UTF-8 neuve, terminée par un zéro, qui tient la ligne tapée
+ * seule, sans le message ; l'appelant la possède et la libère avec free(). `text` peut être
+ * nul : la ligne est alors perdue. Un `message` nul compte comme un message vide.
+ * Rend 1 quand une ligne a été validée. Sans fenêtre, écrit une ligne sur la sortie d'erreur,
+ * range une chaîne vide neuve et rend 0 ; si la fenêtre disparaît pendant l'attente, range une
+ * chaîne vide neuve et rend 0. */
 int ZARN_wait_prompt(int x, int y, int width, int height, ZARN_Color border_color,
                      ZARN_Color text_color, ZARN_Color background_color, const char* message,
                      char** text);
 
-/* Creates an input box of the current window: `width` x `height` pixels, top-left corner at
- * (x, y), drawn like the box of ZARN_wait_prompt() by ZARN_draw_all_prompt().
- * A click in the box gives it the keyboard (that click is not delivered to the program); while
- * it has the keyboard, key and mouse events go to the box and ZARN_get_event() does not deliver
- * them, and held keys repeat in it. Return (or Enter) delivers the typed line as one ZARN_PROMPT
- * event, whose text is a new string the caller frees with free() and whose prompt is this
- * handle; the box then empties and keeps the keyboard. A click outside every box (delivered as
- * usual) or Escape takes the keyboard away from it. Several boxes may exist at once.
- * Returns the box, which the caller releases with ZARN_free_prompt(). Without a window, writes
- * one line on standard error and returns null. A null `message` is taken as empty. */
+/* Crée une zone de saisie dans la fenêtre : `width` x `height` pixels, coin haut gauche en
+ * (x, y), dessinée comme la zone de ZARN_wait_prompt() par ZARN_draw_all_prompt().
+ * Un clic dans la zone lui donne le clavier (ce clic n'est pas rendu au programme) ; tant
+ * qu'elle a le clavier, les événements du clavier et de la souris vont à elle, ZARN_get_event()
+ * ne les rend pas, et une touche tenue s'y répète. Entrée rend la ligne tapée en un événement
+ * ZARN_PROMPT, dont le texte est une chaîne neuve que l'appelant libère avec free() et dont la
+ * zone est celle-ci ; la zone se vide alors et garde le clavier. Un clic hors de toute zone
+ * (rendu comme d'habitude) ou Échap lui retire le clavier. Plusieurs zones peuvent exister à la
+ * fois. Rend la zone, que l'appelant libère avec ZARN_free_prompt(). Sans fenêtre, écrit une
+ * ligne sur la sortie d'erreur et rend NULL. Un `message` nul compte comme un message vide. */
 ZARN_Prompt* ZARN_create_prompt(int x, int y, int width, int height, ZARN_Color border_color,
                                 ZARN_Color text_color, ZARN_Color background_color,
                                 const char* message);
 
-/* Draws every input box of the current window that has not been freed, in the order they were
- * created, with its message and the text being typed; the box that has the keyboard shows a
- * cursor. Call it after the other drawings and before ZARN_actualise_window(). Does nothing
- * without a window or without boxes. */
+/* Dessine toutes les zones de saisie de la fenêtre qui n'ont pas été libérées, dans l'ordre de
+ * leur création, avec leur message et le texte en cours ; celle qui a le clavier montre un
+ * curseur. À appeler après les autres dessins et avant ZARN_actualise_window(). Ne fait rien
+ * sans fenêtre ou sans zone. */
 void ZARN_draw_all_prompt(void);
 
-/* Releases an input box, even while it has the keyboard (the keyboard then goes back to the
- * program), and drops the lines of it that were not yet fetched. Does nothing with null.
- * The handle must not be used afterwards. */
+/* Libère une zone de saisie, même si elle a le clavier (le clavier revient alors au
+ * programme), et jette ses lignes pas encore lues. Ne fait rien avec NULL. La zone ne doit plus
+ * servir ensuite. */
 void ZARN_free_prompt(ZARN_Prompt* prompt);
 
 ZARN_END_DECLS

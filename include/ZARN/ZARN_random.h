@@ -1,26 +1,26 @@
-/* ZARN random values: integers, reals and truth values from one generator. */
+/* ZARN, le hasard : des entiers, des réels et des booléens tirés d'un même générateur. */
 #ifndef ZARN_RANDOM_H
 #define ZARN_RANDOM_H
 
 #include "ZARN_export.h"
 ZARN_BEGIN_DECLS
 
-/* The three operations draw from one pseudo-random generator (a 64-bit Mersenne Twister),
- * seeded once per run, at the first draw, from the system's entropy source: two runs print
- * different values. They need no window and no earlier call. */
+/* Les trois opérations tirent d'un même générateur pseudo-aléatoire, initialisé une fois par
+ * exécution, au premier tirage, par la source d'entropie du système : deux exécutions donnent
+ * des valeurs différentes. Elles n'ont besoin ni de fenêtre ni d'un appel préalable. */
 
-/* Returns an integer drawn at random between `lower` and `upper`, both included, each value
- * equally likely. The bounds may come in either order: (100, 3) draws like (3, 100); with
- * equal bounds the result is that bound. */
+/* Rend un entier tiré au hasard entre `lower` et `upper`, tous deux compris, chaque valeur
+ * également probable. Les bornes peuvent venir dans les deux ordres : (100, 3) tire comme
+ * (3, 100) ; avec deux bornes égales, le résultat est cette borne. */
 int ZARN_get_random_integer(int lower, int upper);
 
-/* Returns a real drawn at random, uniformly, between `lower` included and `upper` excluded:
- * lower <= result < upper. Swapped bounds are put back in order first, so the smaller bound
- * can be drawn and the larger one not; with equal bounds the result is that bound. With an
- * infinite or NaN bound the result is NaN. */
+/* Rend un réel tiré au hasard, uniformément, entre `lower` compris et `upper` exclu :
+ * lower <= résultat < upper. Des bornes inversées sont d'abord remises dans l'ordre : la plus
+ * petite peut sortir, la plus grande non ; avec deux bornes égales, le résultat est cette
+ * borne. Avec une borne infinie ou NaN, le résultat est NaN. */
 double ZARN_get_random_double(double lower, double upper);
 
-/* Returns a truth value drawn at random: 1 (true) or 0 (false), each with probability 1/2. */
+/* Rend un booléen tiré au hasard : 1 (vrai) ou 0 (faux), chacun avec la probabilité 1/2. */
 int ZARN_get_random_boolean(void);
 
 ZARN_END_DECLS

@@ -1,4 +1,5 @@
-/* ZARN texts: lines of UTF-8 text and framed text boxes, in the library's default font. */
+/* ZARN, les textes : des lignes de texte UTF-8 et des boîtes de texte encadrées, dans la police
+ * par défaut de la bibliothèque (12 pixels). */
 #ifndef ZARN_TEXT_H
 #define ZARN_TEXT_H
 
@@ -7,53 +8,54 @@
 #include "ZARN_export.h"
 ZARN_BEGIN_DECLS
 
-/* How the lines of a box are aligned among themselves. */
+/* Comment les lignes d'une boîte s'alignent entre elles. */
 #define ZARN_TEXT_CENTER 0
 #define ZARN_TEXT_LEFT 1
 #define ZARN_TEXT_RIGHT 2
 
-/* Where the block of lines lies inside a box of given size, horizontally... */
+/* Où se place le bloc des lignes dans une boîte de taille donnée, horizontalement... */
 #define ZARN_HORIZONTAL_CENTER 0
 #define ZARN_HORIZONTAL_LEFT 1
 #define ZARN_HORIZONTAL_RIGHT 2
-/* ...and vertically. */
+/* ... et verticalement. */
 #define ZARN_VERTICAL_CENTER 0
 #define ZARN_VERTICAL_TOP 1
 #define ZARN_VERTICAL_BOTTOM 2
 
-/* Draws one line of UTF-8 text, its top-left corner at (x, y), in the default font.
- * The text covers exactly the rectangle that ZARN_get_size_of_text() gives; it is never
- * wrapped ("\n" is not a line break here) and is clipped at the window's edges.
- * An empty or null text draws nothing; invalid UTF-8 is drawn as a replacement mark.
- * A line drawn again is taken from a cache of a few MiB; a very long line is rendered only
- * where the window shows it, so memory stays small whatever its length. */
+/* Écrit une ligne de texte UTF-8 dans la police par défaut, son coin haut gauche en (x, y).
+ * Le texte couvre exactement le rectangle que donne ZARN_get_size_of_text() ; il n'est jamais
+ * coupé en lignes ("\n" n'est pas un retour à la ligne ici) et ce qui sort de la fenêtre est
+ * coupé. Un texte vide ou nul n'écrit rien ; de l'UTF-8 invalide s'écrit comme un signe de
+ * remplacement. Une ligne très longue ne coûte pas plus de mémoire que la fenêtre n'en montre. */
 void ZARN_draw_text(int x, int y, const char* text, ZARN_Color color);
 
-/* Draws a box fitted to `text`, its top-left corner at (x, y): the background, a one-pixel
- * outline in `border_color`, and the lines of the text ("\n" splits them) in `text_color`,
- * aligned among themselves by `justification` (ZARN_TEXT_*). From one line to the next there
- * are the font's height plus `line_spacing` pixels. A margin of 4 pixels separates the text
- * from the outline. A null text is taken as an empty one. */
+/* Dessine une boîte ajustée à `text`, son coin haut gauche en (x, y) : le fond
+ * (`background_color`), un contour d'un pixel (`border_color`) et les lignes du texte ("\n"
+ * les sépare) en `text_color`, alignées entre elles selon `justification` (ZARN_TEXT_*). D'une
+ * ligne à la suivante, il y a la hauteur de la police plus `line_spacing` pixels. Une marge de
+ * 4 pixels sépare le texte du contour. Un texte nul compte comme un texte vide. */
 void ZARN_draw_adapted_text_box(int x, int y, const char* text, int line_spacing,
                                 ZARN_Color border_color, ZARN_Color text_color,
                                 ZARN_Color background_color, int justification);
 
-/* Draws a box of exactly `width` x `height` pixels at (x, y), laid out as
- * ZARN_draw_adapted_text_box() does; the block of lines is placed inside it by `horizontal`
- * (ZARN_HORIZONTAL_*) and `vertical` (ZARN_VERTICAL_*). Lines that do not fit are clipped
- * to the inside of the outline. A width or height below 1 draws nothing. */
+/* Dessine une boîte d'exactement `width` x `height` pixels en (x, y), disposée comme le fait
+ * ZARN_draw_adapted_text_box() ; le bloc des lignes s'y place selon `horizontal`
+ * (ZARN_HORIZONTAL_*) et `vertical` (ZARN_VERTICAL_*). Ce qui ne tient pas est coupé au bord
+ * intérieur du contour. Une largeur ou une hauteur inférieure à 1 ne dessine rien. */
 void ZARN_draw_text_box(int x, int y, int width, int height, const char* text, int line_spacing,
                         ZARN_Color border_color, ZARN_Color text_color,
                         ZARN_Color background_color, int justification, int horizontal,
                         int vertical);
 
-/* Stores in *width and *height the size in pixels of the area that ZARN_draw_text() covers for
- * `text` (its top-left corner is the (x, y) given to ZARN_draw_text). An empty text measures 0
- * by the font's height. Either pointer may be null. Needs no window, and renders nothing. */
+/* Range dans *width et *height la taille en pixels de la zone que ZARN_draw_text() couvre pour
+ * `text` (son coin haut gauche est le (x, y) donné à ZARN_draw_text). Un texte vide mesure 0 sur
+ * la hauteur de la police. Chacun des pointeurs peut être nul. N'a pas besoin de fenêtre et
+ * ne dessine rien. */
 void ZARN_get_size_of_text(const char* text, int* width, int* height);
 
-/* Stores the size in pixels of the box that ZARN_draw_adapted_text_box() draws for the same
- * text and line spacing, outline included. Either pointer may be null. Needs no window. */
+/* Range dans *width et *height la taille en pixels de la boîte que
+ * ZARN_draw_adapted_text_box() dessine pour le même texte et le même interligne, contour
+ * compris. Chacun des pointeurs peut être nul. N'a pas besoin de fenêtre. */
 void ZARN_get_size_of_adapted_text_box(const char* text, int line_spacing, int* width, int* height);
 
 ZARN_END_DECLS

@@ -1,22 +1,23 @@
-/* ZARN clocks: time since the program started, and the local date. */
+/* ZARN, les horloges : le temps écoulé depuis le début du programme, et la date locale. */
 #ifndef ZARN_TIME_H
 #define ZARN_TIME_H
 
 #include "ZARN_export.h"
 ZARN_BEGIN_DECLS
 
-/* Returns the number of milliseconds elapsed since the program started (since the library
- * was loaded, on a clock that setting the system's date does not move). It grows with real
- * time and never goes back; after about 24 days, when it no longer fits an int, it stays at
- * INT_MAX. Needs no window. */
+/* Rend le nombre de millisecondes écoulées depuis le début du programme (depuis le chargement
+ * de la bibliothèque, sur une horloge que changer la date du système ne fait pas bouger). Il
+ * avance avec le temps réel et ne recule jamais ; après 24 jours environ, quand il ne tient plus
+ * dans un int, il reste à INT_MAX. N'a pas besoin de fenêtre. */
 int ZARN_get_time(void);
 
-/* Writes the current local date and time of day (in the time zone the system or the TZ
- * environment variable sets), all read from one instant:
- *   seconds 0 to 59, minutes 0 to 59, hours 0 to 23,
- *   day of the month 1 to 31, month 0 to 11 (0 is January, 11 December),
- *   year in full (2009 for 2009), day of the week 0 to 6 (0 is Sunday, 1 Monday, 6 Saturday).
- * Any pointer may be NULL: that field is then not written. Needs no window. */
+/* Range la date et l'heure locales actuelles (dans le fuseau horaire que donne le système ou la
+ * variable d'environnement TZ), toutes lues au même instant :
+ *   secondes de 0 à 59, minutes de 0 à 59, heures de 0 à 23,
+ *   jour du mois de 1 à 31, mois de 0 à 11 (0 est janvier, 11 décembre),
+ *   année en entier (2009 pour 2009), jour de la semaine de 0 à 6 (0 est dimanche, 1 lundi,
+ *   6 samedi).
+ * Chaque pointeur peut être NULL : ce champ n'est alors pas écrit. N'a pas besoin de fenêtre. */
 void ZARN_get_date(int* seconds, int* minutes, int* hours, int* day, int* month, int* year,
                    int* day_of_the_week);
 

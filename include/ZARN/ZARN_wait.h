@@ -1,4 +1,5 @@
-/* ZARN waits: blocking waits for a delay, a key, a click, or the first of them. */
+/* ZARN, les attentes : attendre un délai, une touche, un clic, ou le premier des trois. Le
+ * programme dort pendant l'attente : il n'occupe pas le processeur. */
 #ifndef ZARN_WAIT_H
 #define ZARN_WAIT_H
 
@@ -7,36 +8,39 @@
 #include "ZARN_export.h"
 ZARN_BEGIN_DECLS
 
-/* Waits `seconds` seconds, showing the window as it is; keys and clicks do not end the wait and
- * are dropped. Works without a window too. A close request is handled during the wait. */
+/* Attend `seconds` secondes, la fenêtre restant telle quelle ; les touches et les clics ne
+ * finissent pas l'attente et sont perdus. Marche aussi sans fenêtre. Une demande de fermeture
+ * est traitée pendant l'attente. */
 void ZARN_wait_seconds(int seconds);
 
-/* Waits for a key press and stores its key code (ZARN_KEYBOARD_*), modifier state (ZARN_KMOD_*)
- * and typed character (code point, 0 if none); each pointer may be null. Clicks, motions and
- * releases that come first are dropped. Without a window, writes one line on standard error and
- * returns at once, writing nothing. */
+/* Attend l'appui d'une touche et range son code (ZARN_KEYBOARD_*), l'état des modificateurs
+ * (ZARN_KMOD_*) et le caractère tapé (son point de code, 0 s'il n'y en a pas) ; chaque pointeur
+ * peut être nul. Les clics, mouvements et relâchements qui viennent avant sont perdus. Sans
+ * fenêtre, écrit une ligne sur la sortie d'erreur et rend la main aussitôt, sans rien écrire. */
 void ZARN_wait_keyboard(int* key, int* modifier, int* character);
 
-/* Waits for a press of any mouse button and stores its position in drawing-area pixels; each
- * pointer may be null. Keys, motions and releases that come first are dropped. Without a window,
- * writes one line on standard error and returns at once, writing nothing. */
+/* Attend l'appui d'un bouton de la souris et range sa position en pixels de la zone de dessin ;
+ * chaque pointeur peut être nul. Les touches, mouvements et relâchements qui viennent avant sont
+ * perdus. Sans fenêtre, écrit une ligne sur la sortie d'erreur et rend la main aussitôt, sans
+ * rien écrire. */
 void ZARN_wait_mouse(int* x, int* y);
 
-/* Waits for a key press or the end of `seconds` seconds, counted from this call, whichever comes
- * first. Returns ZARN_KEY and fills the key out-parameters as ZARN_wait_keyboard() does, or
- * ZARN_NONE when the delay ended it (nothing written). Clicks are dropped. */
+/* Attend l'appui d'une touche ou la fin de `seconds` secondes comptées depuis l'appel, le
+ * premier des deux. Rend ZARN_KEY et remplit les paramètres de la touche comme
+ * ZARN_wait_keyboard(), ou ZARN_NONE quand le délai l'a finie (rien n'est écrit). Les clics sont
+ * perdus. */
 ZARN_Event ZARN_wait_keyboard_or_seconds(int* key, int* modifier, int* character, int seconds);
 
-/* Waits for a click or the end of `seconds` seconds. Returns ZARN_MOUSE_BUTTON and fills x and y,
- * or ZARN_NONE when the delay ended it. Keys are dropped. */
+/* Attend un clic ou la fin de `seconds` secondes. Rend ZARN_MOUSE_BUTTON et remplit x et y, ou
+ * ZARN_NONE quand le délai l'a finie. Les touches sont perdues. */
 ZARN_Event ZARN_wait_mouse_or_seconds(int* x, int* y, int seconds);
 
-/* Waits for a key press or a click. Returns ZARN_KEY (key out-parameters filled) or
- * ZARN_MOUSE_BUTTON (x and y filled); the others are not written. */
+/* Attend l'appui d'une touche ou un clic. Rend ZARN_KEY (les paramètres de la touche sont
+ * remplis) ou ZARN_MOUSE_BUTTON (x et y sont remplis) ; les autres ne sont pas écrits. */
 ZARN_Event ZARN_wait_keyboard_or_mouse(int* key, int* modifier, int* character, int* x, int* y);
 
-/* Waits for a key press, a click or the end of `seconds` seconds. Returns ZARN_KEY,
- * ZARN_MOUSE_BUTTON or ZARN_NONE, filling the out-parameters of what ended it. */
+/* Attend l'appui d'une touche, un clic ou la fin de `seconds` secondes. Rend ZARN_KEY,
+ * ZARN_MOUSE_BUTTON ou ZARN_NONE, et remplit les paramètres de ce qui l'a finie. */
 ZARN_Event ZARN_wait_keyboard_or_mouse_or_seconds(int* key, int* modifier, int* character, int* x, int* y,
                                            int seconds);
 

@@ -1,21 +1,23 @@
-/* ZARN window: the one window of a program, its off-screen image, full screen and exit function.
+/* ZARN, la fenêtre : l'unique fenêtre du programme, son image hors écran, le plein écran et la
+ * fonction de sortie.
  *
- * Without a window (before ZARN_create_window(), after ZARN_free_window()) the library stays
- * usable and nothing crashes: every drawing (shapes, texts, boxes, images, animations) does
- * nothing, ZARN_actualise_window() shows nothing, ZARN_get_event() returns ZARN_NONE, and
- * ZARN_get_window_width() and ZARN_get_window_height() return 0. The first time each of
+ * Sans fenêtre (avant ZARN_create_window(), après ZARN_free_window()), la bibliothèque reste
+ * utilisable et rien ne plante : les dessins (formes, textes, boîtes, images, animations) ne
+ * font rien, ZARN_actualise_window() ne montre rien, ZARN_get_event() rend ZARN_NONE, et
+ * ZARN_get_window_width() et ZARN_get_window_height() rendent 0. La première fois que
  * ZARN_actualise_window(), ZARN_change_window_size(), ZARN_enable_full_screen(),
- * ZARN_disable_full_screen(), ZARN_save_screen(), ZARN_load_screen() and the drawing calls is
- * made without a window, it writes one line on standard error saying so, of the form
- * "aucune fenêtre n'est ouverte : ZARN_actualise_window n'affiche rien"; later calls of the same
- * kind say nothing more. Measuring a text needs no window and says nothing. A wait that only a
- * key or a click can end (ZARN_wait_keyboard(), ZARN_wait_mouse(),
- * ZARN_wait_keyboard_or_mouse()) writes one line on standard error saying that no window is
- * open and returns at once, writing nothing; a wait with a delay just lasts its delay. What
- * needs no window (images, fonts, sounds, clocks, XML, paths) works as usual.
+ * ZARN_disable_full_screen(), ZARN_save_screen(), ZARN_load_screen() ou un dessin est appelé
+ * sans fenêtre, une ligne le dit sur la sortie d'erreur, de la forme
+ * "aucune fenêtre n'est ouverte : ZARN_actualise_window n'affiche rien" ; les appels suivants
+ * du même genre ne disent plus rien. Mesurer un texte n'a pas besoin de fenêtre et ne dit rien.
+ * Une attente que seule une touche ou un clic peut finir (ZARN_wait_keyboard(),
+ * ZARN_wait_mouse(), ZARN_wait_keyboard_or_mouse()) écrit une ligne sur la sortie d'erreur
+ * disant qu'aucune fenêtre n'est ouverte et rend la main aussitôt, sans rien écrire dans ses
+ * paramètres ; une attente avec un délai dure simplement son délai. Ce qui n'a pas besoin de
+ * fenêtre (images, polices, sons, horloges, XML, chemins) marche comme d'habitude.
  *
- * Sizes: a drawing area has at most 8192 pixels a side and 2^24 (16777216, as many as
- * 4096 x 4096) pixels in all, whatever the screen. */
+ * Tailles : une zone de dessin a au plus 8192 pixels de côté et 2^24 (16777216, autant que
+ * 4096 x 4096) pixels en tout, quel que soit l'écran. */
 #ifndef ZARN_WINDOW_H
 #define ZARN_WINDOW_H
 
@@ -24,80 +26,84 @@
 #include "ZARN_export.h"
 ZARN_BEGIN_DECLS
 
-/* Opens the program's window, `width` x `height` pixels, titled `title` (UTF-8, shown as is).
- * `short_title`, a shorter name for the window, is accepted but not shown: the systems the
- * library runs on show `title` everywhere.
- * The drawing area starts black. Everything is drawn into an off-screen image, shown by
- * ZARN_actualise_window().
- * Without a display, with a width or height below 1, or with a size over the limits above
- * (more than 8192 pixels a side or 2^24 in all), writes one line
- * on standard error and ends the program with status 1. The size is checked first: a window
- * already open stays as it was until the program ends.
- * Called while a window is open, it first closes that window (what was drawn in it and the
- * inputs not yet fetched are dropped, full screen is left) and opens the new one, black, of
- * the new title and size; a function registered with ZARN_execute_at_exit() stays registered. */
+/* Ouvre la fenêtre du programme, de `width` x `height` pixels, avec le titre `title` (UTF-8,
+ * montré tel quel). `short_title`, un nom plus court, est accepté mais pas montré : les
+ * systèmes où tourne la bibliothèque montrent `title` partout.
+ * La zone de dessin est d'abord noire. Tout se dessine dans une image hors écran, que
+ * ZARN_actualise_window() montre.
+ * Sans écran, avec une largeur ou une hauteur inférieure à 1, ou une taille au-delà des
+ * limites ci-dessus (plus de 8192 pixels de côté ou de 2^24 en tout), écrit une ligne sur la
+ * sortie d'erreur et termine le programme avec le code 1. La taille est vérifiée d'abord : une
+ * fenêtre déjà ouverte reste alors telle quelle jusqu'à la fin du programme.
+ * Appelée quand une fenêtre est ouverte, ferme d'abord celle-ci (ce qui y était dessiné et les
+ * entrées pas encore lues sont perdus, le plein écran est quitté), puis ouvre la nouvelle,
+ * noire, avec le nouveau titre et la nouvelle taille ; une fonction donnée à
+ * ZARN_execute_at_exit() reste en place. */
 void ZARN_create_window(const char* title, const char* short_title, int width, int height);
 
-/* Closes the window and frees what it holds. Does nothing if no window is open. */
+/* Ferme la fenêtre et libère ce qu'elle tient. Ne fait rien si aucune fenêtre n'est ouverte. */
 void ZARN_free_window(void);
 
-/* Shows in the window everything drawn since the window was created. Also takes the pending
- * inputs from the system (a close request is handled here too). Shows nothing without a window.
+/* Montre dans la fenêtre tout ce qui a été dessiné depuis sa création. Prend aussi au passage
+ * les entrées arrivées (une demande de fermeture est traitée ici aussi). Ne montre rien sans
+ * fenêtre.
  *
- * Pace: a frame is shown at most once per refresh of the display, as a display's vertical
- * sync would (the rate the system reports for the window's screen; 60 per second where it
- * reports none, as virtual screens do). A call that comes sooner than one refresh after the
- * frame shown last sleeps for the rest of that refresh, then shows its frame; it wakes and
- * shows at once when input arrives meanwhile. A frame that follows an input taken since the
- * last one (by ZARN_get_event(), a wait or an input box), or that comes while the program
- * polls with ZARN_get_event() and input is waiting, is shown at once: a loop that handles one
- * event per pass is never held back while input is pending. So a loop that redraws on every
- * pass runs at the display's rate and leaves the processor free the rest of the time.
- * Each call shows one frame: a program that calls it after each of 100 points of one picture
- * waits 100 refreshes (about 1.7 s at 60 per second); draw the whole picture, then call it
- * once. A frame identical to the one on the screen costs one comparison and is not sent
- * again. */
+ * Cadence : une image est montrée au plus une fois par rafraîchissement de l'écran (celui que
+ * le système donne pour l'écran de la fenêtre ; 60 par seconde quand il n'en donne pas, comme
+ * sur un écran virtuel). Un appel qui vient moins d'un rafraîchissement après l'image
+ * précédente attend la fin de ce rafraîchissement, puis montre son image ; il la montre tout de
+ * suite si une entrée arrive pendant l'attente. Une image qui suit une entrée prise depuis la
+ * précédente (par ZARN_get_event(), une attente ou une zone de saisie), ou qui vient pendant
+ * que le programme lit ZARN_get_event() alors qu'une entrée attend, est montrée tout de suite :
+ * une boucle qui traite un événement par tour n'est jamais retenue tant qu'il en reste. Une
+ * boucle qui redessine à chaque tour va donc au rythme de l'écran et laisse le processeur libre
+ * le reste du temps.
+ * Chaque appel montre une image : un programme qui l'appelle après chacun des 100 points d'un
+ * même dessin attend 100 rafraîchissements (environ 1,7 s à 60 par seconde) ; dessinez toute
+ * l'image, puis appelez-la une fois. */
 void ZARN_actualise_window(void);
 
-/* Changes the size of the drawing area to `width` x `height` pixels, and the window's size with
- * it (in full screen the area is shown scaled to the screen, and this is the size the window
- * takes back in window mode). What fits of the image is kept, the rest is black, and the
- * result is shown at once. A size below 1 or over the limits above is refused with one line
- * on standard error, and the window stays as it was. Does nothing without a window. */
+/* Donne à la zone de dessin la taille `width` x `height` pixels, et à la fenêtre avec elle (en
+ * plein écran, la zone est agrandie à la taille de l'écran, et la fenêtre reprend cette taille
+ * en quittant le plein écran). Ce qui tient de l'image est gardé, le reste est noir, et le
+ * résultat est montré aussitôt. Une taille inférieure à 1 ou au-delà des limites ci-dessus est
+ * refusée avec une ligne sur la sortie d'erreur, et la fenêtre reste telle quelle. Ne fait rien
+ * sans fenêtre. */
 void ZARN_change_window_size(int width, int height);
 
-/* Returns the width of the drawing area in pixels (0 without a window). Full screen does not
- * change it. */
+/* Rend la largeur de la zone de dessin en pixels (0 sans fenêtre). Le plein écran ne la
+ * change pas. */
 int ZARN_get_window_width(void);
 
-/* Returns the height of the drawing area in pixels (0 without a window). */
+/* Rend la hauteur de la zone de dessin en pixels (0 sans fenêtre). */
 int ZARN_get_window_height(void);
 
-/* Shows the window in full screen: the drawing area keeps its size in pixels and is scaled to
- * fill the screen, proportions kept (black bars where they differ). The display's mode is not
- * changed. Mouse positions stay in drawing-area pixels. */
+/* Passe la fenêtre en plein écran : la zone de dessin garde sa taille en pixels et est agrandie
+ * pour remplir l'écran, proportions gardées (des bandes noires là où elles diffèrent). Le mode
+ * de l'écran ne change pas. Les positions de la souris restent en pixels de la zone de dessin. */
 void ZARN_enable_full_screen(void);
 
-/* Brings the window back from full screen, at the drawing area's current size. */
+/* Sort du plein écran : la fenêtre reprend la taille actuelle de la zone de dessin. */
 void ZARN_disable_full_screen(void);
 
-/* Returns non-zero while the window is in full screen, 0 otherwise. */
+/* Rend une valeur non nulle quand la fenêtre est en plein écran, 0 sinon. */
 int ZARN_is_full_screen(void);
 
-/* Keeps a copy of the whole off-screen image as it is now (shown or not), replacing the copy
- * kept before. */
+/* Garde une copie de toute l'image hors écran telle qu'elle est (montrée ou non), à la place de
+ * la copie gardée avant. */
 void ZARN_save_screen(void);
 
-/* Puts the copy kept by ZARN_save_screen() back into the off-screen image (shown at the next
- * ZARN_actualise_window()). Does nothing if no copy was kept. */
+/* Remet dans l'image hors écran la copie gardée par ZARN_save_screen() (montrée au prochain
+ * ZARN_actualise_window()). Ne fait rien si aucune copie n'a été gardée. */
 void ZARN_load_screen(void);
 
-/* Registers `function`, called with `data` when the user asks to close the window, instead of
- * ending the program: the window stays open and usable, and the program goes on. The function
- * is called on the program's thread, from within the library call that saw the request (a wait,
- * ZARN_get_event or ZARN_actualise_window); each later request calls it again. It may be
- * registered before the window is created. A null function brings back the default: a close
- * request ends the program with status 0. */
+/* Donne la fonction `function`, appelée avec `data` quand l'utilisateur demande à fermer la
+ * fenêtre, au lieu de terminer le programme : la fenêtre reste ouverte et utilisable, et le
+ * programme continue. La fonction est appelée sur le fil du programme, depuis l'appel de la
+ * bibliothèque qui a vu la demande (une attente, ZARN_get_event ou ZARN_actualise_window) ;
+ * chaque demande suivante l'appelle de nouveau. Elle peut être donnée avant la création de la
+ * fenêtre. Une fonction nulle remet le comportement par défaut : une demande de fermeture
+ * termine aussitôt le programme, avec le code 0, sans exécuter le code qui suit la boucle. */
 void ZARN_execute_at_exit(void (*function)(void* data), void* data);
 
 ZARN_END_DECLS
