@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "clock.h"
 #include "internal.h"
 #include "platform.h"
 
@@ -80,12 +81,10 @@ bool valid_channel(const ZARN_Animation* a, int channel) {
 
 // ------------------------------------------------------------------ frame rate
 
-constexpr uint64_t kNanosecondsPerSecond = 1000000000ull;
-
 void delay_to_next_frame() {
     Library& lib = library();
     uint64_t period = kNanosecondsPerSecond / uint64_t(lib.frame_rate > 0 ? lib.frame_rate : 24);
-    uint64_t now = platform::now_ns();
+    uint64_t now = now_ns();
     uint64_t deadline = lib.next_frame_ns ? lib.next_frame_ns : now + period;
     if (now < deadline) {
         platform::sleep_until_ns(deadline);

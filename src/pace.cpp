@@ -5,14 +5,13 @@
 // The state is library().pace.
 #include <algorithm>
 
+#include "clock.h"
 #include "internal.h"
 #include "platform.h"
 
 namespace zarn {
 namespace {
 
-constexpr uint64_t kNanosecondsPerSecond = 1000000000u;
-constexpr uint64_t kNanosecondsPerMillisecond = 1000000u;
 // SDL reports 0 Hz for a display that does not tell its rate (Xvfb, some drivers): 60 Hz then,
 // and for rates no display has.
 constexpr int kFallbackRefreshHz = 60;
@@ -37,7 +36,7 @@ bool rest_until(uint64_t deadline_ns) {
     const uint64_t seen = lib.pace.inputs_arrived;
     bool woken = false;
     for (;;) {
-        const uint64_t now = platform::now_ns();
+        const uint64_t now = now_ns();
         if (now >= deadline_ns) break;
         const uint64_t left = deadline_ns - now;
         // SDL's wait counts whole milliseconds and may end up to one early: a last fraction
@@ -54,7 +53,7 @@ bool rest_until(uint64_t deadline_ns) {
             break;
         }
     }
-    lib.pace.host_ns = platform::now_ns();
+    lib.pace.host_ns = now_ns();
     return woken;
 }
 
@@ -65,7 +64,7 @@ bool rest_once() {
     const uint64_t seen = lib.pace.inputs_arrived;
     // the poll that found nothing has just pumped SDL's events and emptied its queue
     const bool pending = platform::wait_for_sdl_event(kRestMs, true);
-    lib.pace.host_ns = platform::now_ns();
+    lib.pace.host_ns = now_ns();
     if (!pending) return false;
     pump_events();
     return !has_window() || lib.pace.inputs_arrived != seen;
@@ -89,7 +88,7 @@ void pace_follow_display() {
 void pace_before_show() {
     Library& lib = library();
     Pacing& p = lib.pace;
-    const uint64_t now = platform::now_ns();
+    const uint64_t now = now_ns();
     // A frame that answers an input is shown at once, and so is one of a polling loop that
     // has input waiting: such a loop is never held back while input is pending.
     const bool answers_input = p.inputs_taken != p.inputs_taken_at_show;
@@ -107,7 +106,7 @@ void pace_before_show() {
         platform::yield();
         p.host_ns = now;
     }
-    p.shown_ns = platform::now_ns();
+    p.shown_ns = now_ns();
     p.polled_since_show = false;
     p.inputs_taken_at_show = p.inputs_taken;
 }
@@ -115,24 +114,24 @@ void pace_before_show() {
 void pace_poll_starts() {
     Pacing& p = pacing();
     p.polled_since_show = true;
-    p.judge.poll_starts(platform::now_ns());
+    p.judge.poll_starts(now_ns());
 }
 
 bool pace_poll_found_nothing() {
-    const uint64_t now = platform::now_ns();
+    const uint64_t now = now_ns();
     if (!pacing().judge.empty_poll_rests(now)) return false;
     return has_window() ? rest_once() : rest_until(now + kRestMs * kNanosecondsPerMillisecond);
 }
 
 void pace_poll_ends(bool delivered) {
     Pacing& p = pacing();
-    const uint64_t now = platform::now_ns();
+    const uint64_t now = now_ns();
     // a program that polls without end still lets its host run once a refresh (the web)
     if (now - p.host_ns >= refresh_ns()) {
         platform::yield();
         p.host_ns = now;
     }
-    p.judge.poll_ends(platform::now_ns(), delivered);
+    p.judge.poll_ends(now_ns(), delivered);
 }
 
 }  // namespace zarn

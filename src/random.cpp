@@ -1,12 +1,14 @@
 // Random values: integers, reals and truth values drawn from the library's one generator
 // (Library::random_engine), seeded from the system's entropy source at its first use.
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <utility>
 
+#include "clock.h"
 #include "internal.h"
+#include "random_integer.h"
 
 namespace zarn {
 namespace {
@@ -21,8 +23,7 @@ std::mt19937_64& random_engine() {
             for (uint32_t& word : words) word = device();
         } catch (const std::exception&) {
             // No entropy source: the clock still makes runs differ.
-            const uint64_t now =
-                uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+            const uint64_t now = now_ns() ^ uint64_t(std::time(nullptr));
             words[0] = uint32_t(now);
             words[1] = uint32_t(now >> 32);
         }
@@ -41,8 +42,7 @@ extern "C" {
 int ZARN_get_random_integer(int lower, int upper) {
     return zarn::guarded(lower, [&]() -> int {
         if (lower > upper) std::swap(lower, upper);
-        std::uniform_int_distribution<int> distribution(lower, upper);
-        return distribution(zarn::random_engine());
+        return int(zarn::uniform_integer(zarn::random_engine(), lower, upper));
     });
 }
 

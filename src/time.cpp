@@ -1,28 +1,21 @@
-// The library's clocks: milliseconds since the program started, read on the monotonic clock
-// from an origin taken when the library is loaded, and the local date split into its fields.
-// The origin is the facility's only state: a constant set once, before main() runs.
+// The library's clocks: milliseconds since the program started, read on the library's clock
+// (clock.h) from an origin taken when the library is loaded, and the local date split into its
+// fields. The origin is the facility's only state: a constant set once, before main() runs.
 #include <climits>
 #include <cstdint>
 #include <ctime>
 
+#include "clock.h"
 #include "internal.h"
 
 namespace zarn {
 
-// Nanoseconds on the monotonic clock, which neither jumps nor goes back when the system's
-// date is set.
-static int64_t monotonic_ns() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 // Initialised while the library is loaded, whichever facility the program uses first.
-static const int64_t kStartNs = monotonic_ns();
+static const uint64_t kStartNs = now_ns();
 
 static int elapsed_ms() {
-    const int64_t ms = (monotonic_ns() - kStartNs) / 1000000;
-    return ms > INT_MAX ? INT_MAX : int(ms);
+    const uint64_t ms = (now_ns() - kStartNs) / kNanosecondsPerMillisecond;
+    return ms > uint64_t(INT_MAX) ? INT_MAX : int(ms);
 }
 
 static void current_date(int* seconds, int* minutes, int* hours, int* day, int* month,

@@ -1,20 +1,12 @@
 // Blocking waits: for a delay, a key press, a click, or the first of them. They sleep in
 // SDL's event wait while a window is open, in a monotonic sleep otherwise; inputs that a
 // wait does not name, and releases, are dropped.
-#include <chrono>
-
+#include "clock.h"
 #include "internal.h"
 #include "platform.h"
 
 namespace zarn {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-void sleep_until(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
-    if (left > 0) platform::sleep_until_ns(platform::now_ns() + uint64_t(left));
-}
 
 void fill_key(const InputEvent& event, int* key, int* modifier, int* character) {
     if (key) *key = event.key;
@@ -48,14 +40,13 @@ void sleep_for_input(int64_t timeout_ms) {
 }
 
 bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out) {
-    const Clock::time_point start = Clock::now();
-    const Clock::time_point deadline = start + std::chrono::milliseconds(std::max<int64_t>(timeout_ms, 0));
+    const uint64_t deadline = now_ns() + uint64_t(std::max<int64_t>(timeout_ms, 0)) * kNanosecondsPerMillisecond;
     if (!has_window()) {
         if (causes && timeout_ms < 0) {
             report("aucune fenêtre n'est ouverte : l'attente d'une touche ou d'un clic ne peut aboutir");
             return false;
         }
-        sleep_until(deadline);
+        platform::sleep_until_ns(deadline);
         return false;
     }
     // Lines validated in input boxes meanwhile are no input of a wait: they go back to the
@@ -87,14 +78,14 @@ bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out) {
         put_lines_back();
         if (!has_window()) {
             // freed by an exit function: a delay still lasts its time
-            if (timeout_ms >= 0) sleep_until(deadline);
+            if (timeout_ms >= 0) platform::sleep_until_ns(deadline);
             return false;
         }
         int64_t remaining = -1;
         if (timeout_ms >= 0) {
-            const Clock::time_point now = Clock::now();
+            const uint64_t now = now_ns();
             if (now >= deadline) return false;
-            remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
+            remaining = int64_t((deadline - now) / kNanosecondsPerMillisecond) + 1;
         }
         sleep_for_input(remaining);
     }

@@ -10,10 +10,43 @@
 #include <vector>
 
 #include "internal.h"
+#include "random_integer.h"
 
 namespace {
 
 constexpr int kDraws = 100000;
+
+// The library's own mapping of the generator's words to a range, fed scripted words: the
+// same words give the same integers on any C++ library, and the few top words that would
+// favour the lowest integers are drawn again.
+TEST(RandomInteger, WordsMapToTheRangeTheSameWayEverywhere) {
+    constexpr uint64_t kTop = UINT64_MAX;
+    struct Case {
+        int64_t lower, upper;
+        std::vector<uint64_t> words;  // what the generator gives, in order
+        int64_t want;
+        size_t used;                  // words taken
+    };
+    const Case cases[] = {
+        {3, 100, {0, 1, 2}, 5, 3},             // 2^64 mod 98 = 2: words 0 and 1 drawn again
+        {3, 100, {97}, 100, 1},
+        {3, 100, {98}, 3, 1},                  // taken modulo the size, 98
+        {0, 2, {0, 7}, 1, 2},                  // 2^64 mod 3 = 1: word 0 is drawn again
+        {0, 2, {1}, 1, 1},
+        {0, 2, {kTop}, 0, 1},                  // 2^64 - 1 = 0 mod 3
+        {-5, -2, {kTop - 1}, -3, 1},           // 2^64 - 2 = 2 mod 4
+        {INT_MIN, INT_MAX, {0x123456789abcdef0u}, int64_t(INT_MIN) + 0x9abcdef0, 1},
+        {INT_MIN, INT_MAX, {kTop}, INT_MAX, 1},  // 2^32 divides 2^64: nothing drawn again
+        {42, 42, {kTop}, 42, 1},
+        {0, 9, {0, 5, 16}, 6, 3},              // 2^64 mod 10 = 6: words under 6 drawn again
+    };
+    for (const Case& c : cases) {
+        size_t used = 0;
+        auto next = [&] { return c.words.at(used++); };
+        EXPECT_EQ(zarn::uniform_integer(next, c.lower, c.upper), c.want) << c.lower << ".." << c.upper;
+        EXPECT_EQ(used, c.used) << c.lower << ".." << c.upper;
+    }
+}
 
 TEST(RandomInteger, StaysBetweenBothBoundsAndReachesThem) {
     struct Case { int lower, upper, low, high; };
