@@ -48,6 +48,7 @@ void sleep_for_input(int64_t timeout_ms) {
 }
 
 bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out) {
+    hint_on_wait();
     const Clock::time_point start = Clock::now();
     const Clock::time_point deadline = start + std::chrono::milliseconds(std::max<int64_t>(timeout_ms, 0));
     if (!has_window()) {

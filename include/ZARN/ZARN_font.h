@@ -26,9 +26,9 @@ ZARN_BEGIN_DECLS
 ZARN_Font* ZARN_load_font(const char* path, int size);
 
 /* Draws one line of UTF-8 text, its top-left corner at (x, y), in `color`, with the glyphs
- * of `font`: as ZARN_draw_text() does with the default font. The text is never wrapped
- * ("\n" is not a line break here), is clipped at the window's edges and shows only after
- * ZARN_actualise_window(). Characters that the font lacks are drawn as its missing-glyph
+ * of `font`: as ZARN_draw_text() does with the default font. Le texte n'est jamais coupé
+ * en lignes ("\n" et les autres caractères de contrôle ne dessinent rien), est coupé aux bords
+ * de la fenêtre et ne se voit qu'après ZARN_actualise_window(). Characters that the font lacks are drawn as its missing-glyph
  * mark; invalid UTF-8 is drawn as a replacement mark.
  * Note the order of the arguments: the font comes before the colour.
  * Does nothing if `font` or `text` is NULL, if the text is empty, or without a window. */
@@ -38,6 +38,14 @@ void ZARN_draw_text_with_font(int x, int y, const char* text, ZARN_Font* font,
 /* Releases `font`, which must not be used afterwards. Works before or after the window is
  * freed. Does nothing if `font` is NULL. */
 void ZARN_free_font(ZARN_Font* font);
+
+/* Ajout propre à ZARN. Ouvre la police par défaut de la bibliothèque (celle de
+ * ZARN_draw_text(), qui fait 12) à la taille `size`, sans fichier à chercher : pour écrire plus
+ * gros, passez-la à ZARN_draw_text_with_font(). La taille suit la même unité que celle de
+ * ZARN_load_font(). Rend une police neuve, à libérer avec ZARN_free_font(). Si `size` ne va pas
+ * de 1 à 1000, écrit une ligne sur la sortie d'erreur et rend NULL. Ne demande pas de
+ * fenêtre. */
+ZARN_Font* ZARN_load_default_font(int size);
 
 ZARN_END_DECLS
 

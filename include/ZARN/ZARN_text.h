@@ -22,8 +22,9 @@ ZARN_BEGIN_DECLS
 #define ZARN_VERTICAL_BOTTOM 2
 
 /* Draws one line of UTF-8 text, its top-left corner at (x, y), in the default font.
- * The text covers exactly the rectangle that ZARN_get_size_of_text() gives; it is never
- * wrapped ("\n" is not a line break here) and is clipped at the window's edges.
+ * The text covers exactly the rectangle that ZARN_get_size_of_text() gives; il n'est jamais
+ * coupé en lignes : "\n" et les autres caractères de contrôle (codes 0 à 31, 127 et 128 à 159)
+ * ne dessinent rien et ne mesurent rien ; il est coupé aux bords de la fenêtre.
  * An empty or null text draws nothing; invalid UTF-8 is drawn as a replacement mark.
  * A line drawn again is taken from a cache of a few MiB; a very long line is rendered only
  * where the window shows it, so memory stays small whatever its length. */
@@ -55,6 +56,26 @@ void ZARN_get_size_of_text(const char* text, int* width, int* height);
 /* Stores the size in pixels of the box that ZARN_draw_adapted_text_box() draws for the same
  * text and line spacing, outline included. Either pointer may be null. Needs no window. */
 void ZARN_get_size_of_adapted_text_box(const char* text, int line_spacing, int* width, int* height);
+
+/* Ajout propre à ZARN. Marque une fonction à la manière de printf, pour que GCC et Clang
+ * vérifient son format et ses arguments. */
+#if defined(__GNUC__) || defined(__clang__)
+#define ZARN_PRINTF_FORMAT(format_index, first_argument) \
+    __attribute__((format(printf, format_index, first_argument)))
+#else
+#define ZARN_PRINTF_FORMAT(format_index, first_argument)
+#endif
+
+/* Ajout propre à ZARN. Écrit, comme ZARN_draw_text(), une ligne dont le coin haut gauche est
+ * en (x, y), dans la couleur `color` et la police par défaut, mais le texte est d'abord formé
+ * comme le fait printf à partir de `format` et des arguments qui le suivent :
+ *     ZARN_draw_formatted_text(10, 10, blanc, "Score : %d", score);
+ * écrit exactement ce qu'écrirait ZARN_draw_text() avec le texte rendu par snprintf, sans
+ * tampon à prévoir. Attention à l'ordre : la couleur vient avant le format (les arguments du
+ * format sont toujours les derniers). Un texte formé de plus de 65536 octets est coupé là (sur
+ * un caractère entier). Un format NULL ne dessine rien ; sans fenêtre, rien n'est dessiné. */
+void ZARN_draw_formatted_text(int x, int y, ZARN_Color color, const char* format, ...)
+    ZARN_PRINTF_FORMAT(4, 5);
 
 ZARN_END_DECLS
 

@@ -100,6 +100,14 @@ void ZARN_load_screen(void);
  * request ends the program with status 0. */
 void ZARN_execute_at_exit(void (*function)(void* data), void* data);
 
+/* Ajout propre à ZARN. Efface toute la zone de dessin en la peignant de la couleur `color`
+ * (par exemple ZARN_rgba(0, 0, 0, 255) pour le noir du départ) : c'est ce que fait
+ * ZARN_draw_filled_rectangle(0, 0, largeur, hauteur, color) sur la taille de la fenêtre, qu'on
+ * n'a plus à connaître. Une couleur translucide se mêle à l'image comme pour un rectangle.
+ * Comme tout dessin, l'effacement ne se voit qu'après ZARN_actualise_window(). Sans fenêtre,
+ * le dit une fois sur la sortie d'erreur et ne fait rien. */
+void ZARN_clear_window(ZARN_Color color);
+
 ZARN_END_DECLS
 
 #endif
