@@ -116,7 +116,7 @@ extern "C" void ZARN_draw_filled_rectangle(int x, int y, int width, int height, 
 
 extern "C" void ZARN_clear_window(ZARN_Color color) {
     zarn::guarded([&] {
-        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_clear_window", "n'efface rien");
+        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_clear_window", "ne dessine rien");
         const zarn::Library& lib = zarn::library();
         zarn::fill_rectangle(0, 0, lib.width, lib.height, color);
     });
