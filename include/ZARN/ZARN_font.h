@@ -28,7 +28,8 @@ ZARN_Font* ZARN_load_font(const char* path, int size);
 /* Draws one line of UTF-8 text, its top-left corner at (x, y), in `color`, with the glyphs
  * of `font`: as ZARN_draw_text() does with the default font. Le texte n'est jamais coupé
  * en lignes ("\n" et les autres caractères de contrôle ne dessinent rien), est coupé aux bords
- * de la fenêtre et ne se voit qu'après ZARN_actualise_window(). Characters that the font lacks are drawn as its missing-glyph
+ * de la fenêtre et ne se voit qu'après ZARN_actualise_window().
+ * Characters that the font lacks are drawn as its missing-glyph
  * mark; invalid UTF-8 is drawn as a replacement mark.
  * Note the order of the arguments: the font comes before the colour.
  * Does nothing if `font` or `text` is NULL, if the text is empty, or without a window. */

@@ -56,7 +56,11 @@ void ZARN_free_window(void);
  * Each call shows one frame: a program that calls it after each of 100 points of one picture
  * waits 100 refreshes (about 1.7 s at 60 per second); draw the whole picture, then call it
  * once. A frame identical to the one on the screen costs one comparison and is not sent
- * again. */
+ * again.
+ * Un programme qui a dessiné sans jamais appeler cette fonction (ni attendre dans une zone de
+ * saisie, qui montre la fenêtre elle-même) se le voit rappeler, une seule fois, par une ligne
+ * sur la sortie d'erreur, quand il commence une attente, quand il se termine, ou après une
+ * seconde environ de ZARN_get_event() ; ce rappel n'ajoute aucune attente. */
 void ZARN_actualise_window(void);
 
 /* Changes the size of the drawing area to `width` x `height` pixels, and the window's size with
