@@ -48,6 +48,7 @@ void blend_span(int x1, int x2, int y, ZARN_Color color) {
 // a few lines of text rewrites those lines, not the whole window.
 void clear_image(ZARN_Color color) {
     Library& lib = library();
+    lib.changed = true;
     FillMarks& m = lib.marks;
     const size_t rows = size_t(lib.height), width = size_t(lib.width);
     if (m.known && m.colour == color && m.first.size() == rows) {
@@ -110,5 +111,13 @@ extern "C" void ZARN_draw_filled_rectangle(int x, int y, int width, int height, 
     zarn::guarded([&] {
         if (!zarn::has_window()) zarn::warn_no_window("ZARN_draw_filled_rectangle", "ne dessine rien");
         zarn::fill_rectangle(x, y, width, height, color);
+    });
+}
+
+extern "C" void ZARN_clear_window(ZARN_Color color) {
+    zarn::guarded([&] {
+        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_clear_window", "ne dessine rien");
+        const zarn::Library& lib = zarn::library();
+        zarn::fill_rectangle(0, 0, lib.width, lib.height, color);
     });
 }

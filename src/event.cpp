@@ -230,6 +230,7 @@ extern "C" ZARN_Event ZARN_get_event(int* key, int* modifier, int* character, ch
                               ZARN_Prompt** prompt, int* x, int* y, int* button, int* state) {
     return zarn::guarded(ZARN_NONE, [&]() -> ZARN_Event {
         zarn::pace_poll_starts();
+        zarn::hint_on_poll();
         zarn::pump_events();
         zarn::InputEvent event;
         const bool found = zarn::take_input(event) || (zarn::pace_poll_found_nothing() && zarn::take_input(event));

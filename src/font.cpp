@@ -110,14 +110,38 @@ ZARN_Font* load_font(const char* path, int size) {
     return font;
 }
 
+ZARN_Font* load_default_font(int size) {
+    if (size < 1 || size > kMaxFontSize) {
+        report("ZARN_load_default_font : taille %d invalide (de 1 à %d)", size, kMaxFontSize);
+        return nullptr;
+    }
+    if (!start_ttf()) {
+        report("ZARN_load_default_font : impossible de démarrer le rendu des textes (SDL : %s)", TTF_GetError());
+        return nullptr;
+    }
+    TTF_Font* face = open_default_face(size);
+    if (!face) {
+        report("ZARN_load_default_font : impossible d'ouvrir la police par défaut (SDL : %s)", TTF_GetError());
+        return nullptr;
+    }
+    ZARN_Font* font = new (std::nothrow) ZARN_Font;
+    if (!font) {
+        TTF_CloseFont(face);
+        report("ZARN_load_default_font : mémoire insuffisante");
+        return nullptr;
+    }
+    font->font = face;
+    open_fonts().push_back(font);
+    return font;
+}
+
 // True while SDL_ttf runs, so the faces it opened are still alive.
 bool faces_alive() { return TTF_WasInit() > 0; }
 
 void draw_with_font(int x, int y, const char* text, ZARN_Font* font, ZARN_Color color) {
     if (!has_window()) return warn_no_window("ZARN_draw_text_with_font", "ne dessine rien");
     if (!font || !font->font || !text || !*text || !faces_alive()) return;
-    const Library& lib = library();
-    draw_text_clipped(font->font, x, y, sanitize_utf8(text), color, 0, 0, lib.width, lib.height);
+    draw_text_line(font->font, x, y, text, color);
 }
 
 void free_font(ZARN_Font* font) {
@@ -144,6 +168,10 @@ ZARN_Font* ZARN_load_font(const char* path, int size) {
 void ZARN_draw_text_with_font(int x, int y, const char* text, ZARN_Font* font,
                               ZARN_Color color) {
     zarn::guarded([&] { zarn::draw_with_font(x, y, text, font, color); });
+}
+
+ZARN_Font* ZARN_load_default_font(int size) {
+    return zarn::guarded(static_cast<ZARN_Font*>(nullptr), [&] { return zarn::load_default_font(size); });
 }
 
 void ZARN_free_font(ZARN_Font* font) {

@@ -120,6 +120,16 @@ struct Library {
     int height = 0;
     bool full_screen = false;
     FillMarks marks;
+    // Drawn on since the program last had the image shown (by ZARN_actualise_window or an
+    // input box's wait): set by every change of the pixels, cleared by those shows only.
+    bool changed = false;
+    // the hint of hint.cpp: whether the program had a frame shown, whether the hint was told,
+    // and since when the program polls with drawings never shown (0: not yet)
+    struct {
+        bool shown = false;
+        bool told = false;
+        uint64_t polling_since_ns = 0;
+    } hint;
     // the frame shown last, kept to show it again when the window is uncovered or resized
     std::vector<uint32_t> shown;
     int shown_width = 0;
@@ -194,6 +204,7 @@ inline uint32_t mix(uint32_t dst, ZARN_Color color, unsigned alpha) {
 // Every change to the off-screen image's pixels either marks what it changes (the columns x1
 // to x2 of row y, inside the image) or forgets what was known (see FillMarks).
 inline void mark_drawn(int64_t y, int64_t x1, int64_t x2) {
+    library().changed = true;
     FillMarks& m = library().marks;
     if (!m.known || x1 > x2) return;
     int32_t& first = m.first[size_t(y)];
@@ -201,7 +212,10 @@ inline void mark_drawn(int64_t y, int64_t x1, int64_t x2) {
     first = std::min(first, int32_t(x1));
     last = std::max(last, int32_t(x2));
 }
-inline void forget_fill() { library().marks.known = false; }
+inline void forget_fill() {
+    library().marks.known = false;
+    library().changed = true;
+}
 
 // All of these clip to the image and do nothing without a window.
 inline void blend_pixel(int x, int y, ZARN_Color color) {  // one pixel, alpha-blended
@@ -225,7 +239,17 @@ void blend_mask(int x, int y, const uint8_t* mask, int w, int h, int pitch, ZARN
 constexpr int kMaxWindowSide = 8192;
 constexpr int64_t kMaxWindowPixels = int64_t(1) << 24;
 // Shows the off-screen image in the window, at once (ZARN_actualise_window paces it first).
-void present();
+// The window's own shows (at its creation, at a new size) pass false: they do not count as
+// the program's, and leave `changed` as it was.
+void present(bool by_program = true);
+// Tells once, on standard error, that drawings show only after ZARN_actualise_window, when
+// the program has drawn but never had anything shown (hint.cpp) and then starts a blocking
+// wait, ends (frees its window or returns with it open), or has polled for about a second.
+void hint_on_wait();
+void hint_on_poll();
+void hint_on_end();
+// A show of the program's: from then on the hint is never told.
+void hint_on_show();
 // Destroys the window and drops its image and pending inputs (SDL's video stays started).
 void close_window();
 // Shows the frame shown last once more (when the window is uncovered).
@@ -275,6 +299,10 @@ SDL_Keycode sdl_key_from_zarn(int key);
 // ------------------------------------------------------------------ texts
 // The library's default font (embedded), opened on first use; null if it cannot be.
 TTF_Font* default_font();
+// A new face of the embedded font at `size` (the caller closes it); null if it cannot be.
+TTF_Font* open_default_face(int size);
+// Longest text, in bytes, that ZARN_draw_formatted_text draws: the rest is left out.
+constexpr size_t kFormattedTextBytes = size_t(64) << 10;
 // Starts SDL_ttf if needed; false if it cannot be.
 bool start_ttf();
 // Forgets the cached renderings made with `font` (call it before closing a font).
@@ -303,6 +331,9 @@ void draw_text_clipped(TTF_Font* font, int64_t x, int64_t y, std::string_view li
 // Draws the C string `text` (any bytes; invalid UTF-8 is shown as U+FFFD) as one line at
 // (x, y), clipped to the window. A null text draws nothing.
 void draw_text_line(TTF_Font* font, int x, int y, const char* text, ZARN_Color color);
+// The C string `text` as a line is drawn and measured: invalid UTF-8 replaced by U+FFFD, and
+// control characters (C0, DEL, C1) left out. A view of `text` itself or of `scratch`.
+std::string_view drawable_text(const char* text, std::string& scratch);
 
 // Layout of a framed text box: where the outline lies and where each line is drawn, in 64
 // bits, so that no position or size of int arguments can overflow.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <cstdarg>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -421,10 +422,49 @@ bool valid_utf8(std::string_view text) {
     return true;
 }
 
+// Whether the valid UTF-8 `text` holds a control character: C0 (below U+0020), DEL or C1
+// (U+0080 to U+009F, written C2 80 to C2 9F). Key presses type none of them either.
+bool has_control(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t b = uint8_t(text[i]);
+        if (b < 0x20 || b == 0x7F) return true;
+        if (b == 0xC2 && i + 1 < text.size() && uint8_t(text[i + 1]) <= 0x9F) return true;
+    }
+    return false;
+}
+
+// The valid UTF-8 `text` without its control characters: they have no glyph to draw, and
+// measure nothing. Returns `text` itself when it holds none, else a view of `scratch`.
+std::string_view without_controls(std::string_view text, std::string& scratch) {
+    if (!has_control(text)) return text;
+    scratch.clear();
+    scratch.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t b = uint8_t(text[i]);
+        if (b < 0x20 || b == 0x7F) continue;
+        if (b == 0xC2 && i + 1 < text.size() && uint8_t(text[i + 1]) <= 0x9F) {
+            ++i;
+            continue;
+        }
+        scratch += char(b);
+    }
+    return scratch;
+}
+
 }  // namespace
 
 bool start_ttf() {
     return TTF_WasInit() || TTF_Init() == 0;
+}
+
+TTF_Font* open_default_face(int size) {
+#ifdef __EMSCRIPTEN__
+    // On the web the font is not in the program but in the page's shared data package.
+    return TTF_OpenFont("/zarn/default_font.ttf", size);
+#else
+    SDL_RWops* data = SDL_RWFromConstMem(zarn_default_font_data, int(zarn_default_font_size));
+    return data ? TTF_OpenFontRW(data, 1, size) : nullptr;
+#endif
 }
 
 TTF_Font* default_font() {
@@ -434,13 +474,7 @@ TTF_Font* default_font() {
         report("impossible de démarrer le rendu des textes : %s", TTF_GetError());
         return nullptr;
     }
-#ifdef __EMSCRIPTEN__
-    // On the web the font is not in the program but in the page's shared data package.
-    lib.default_font = TTF_OpenFont("/zarn/default_font.ttf", kDefaultFontSize);
-#else
-    SDL_RWops* data = SDL_RWFromConstMem(zarn_default_font_data, int(zarn_default_font_size));
-    lib.default_font = data ? TTF_OpenFontRW(data, 1, kDefaultFontSize) : nullptr;
-#endif
+    lib.default_font = open_default_face(kDefaultFontSize);
     if (!lib.default_font) report("impossible d'ouvrir la police par défaut : %s", TTF_GetError());
     return lib.default_font;
 }
@@ -529,12 +563,27 @@ void draw_text_clipped(TTF_Font* font, int64_t x, int64_t y, std::string_view li
     });
 }
 
+std::string_view drawable_text(const char* text, std::string& scratch) {
+    if (!text) return {};
+    std::string_view view(text);
+    std::string valid;
+    if (!valid_utf8(view)) {
+        valid = sanitize_utf8(text);
+        view = valid;
+    }
+    view = without_controls(view, scratch);
+    if (!valid.empty() && view.data() == valid.data()) {
+        scratch = std::move(valid);
+        view = scratch;
+    }
+    return view;
+}
+
 void draw_text_line(TTF_Font* font, int x, int y, const char* text, ZARN_Color color) {
     if (!text || !has_window()) return;
     const Library& lib = library();
-    const std::string_view view(text);
-    if (valid_utf8(view)) draw_text_clipped(font, x, y, view, color, 0, 0, lib.width, lib.height);
-    else draw_text_clipped(font, x, y, sanitize_utf8(text), color, 0, 0, lib.width, lib.height);
+    std::string scratch;
+    draw_text_clipped(font, x, y, drawable_text(text, scratch), color, 0, 0, lib.width, lib.height);
 }
 
 namespace {
@@ -564,46 +613,103 @@ void fill_far(int64_t x, int64_t y, int64_t width, int64_t height, ZARN_Color co
 
 }  // namespace
 
-BoxLayout layout_box(TTF_Font* font, int x, int y, int width, int height, const char* text,
-                     int line_spacing, int justification, int horizontal, int vertical) {
-    std::vector<std::string> lines = split_lines(sanitize_utf8(text));
-    std::vector<int64_t> widths(lines.size());
+namespace {
+
+// Where a box's outline and its block of lines lie. The lines themselves are not kept: a
+// text of millions of lines costs its own bytes and no more, and drawing it lays out only
+// the lines in sight.
+struct BoxFrame {
+    BoxLayout outline;                 // the outline only, no lines
+    std::string text;                  // the text, valid UTF-8
+    int64_t block_x = 0, block_y = 0;  // top-left corner of the block of lines
     int64_t block_width = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        widths[i] = line_width(font, lines[i]);
-        block_width = std::max(block_width, widths[i]);
+    int64_t pitch = 0;                 // from one line's top to the next one's
+    int justification = ZARN_TEXT_LEFT;
+};
+
+// Calls each(line) for the lines of `text`, cut at each '\n', as they are drawn: without
+// their other control characters.
+template <class F>
+void for_each_text_line(const std::string& text, F&& each) {
+    std::string scratch;
+    for (size_t start = 0;;) {
+        const size_t end = text.find('\n', start);
+        const size_t stop = end == std::string::npos ? text.size() : end;
+        if (!each(without_controls(std::string_view(text).substr(start, stop - start), scratch))) return;
+        if (end == std::string::npos) return;
+        start = end + 1;
     }
+}
+
+BoxFrame frame_box(TTF_Font* font, int x, int y, int width, int height, const char* text,
+                   int line_spacing, int justification, int horizontal, int vertical) {
+    BoxFrame frame;
+    frame.text = sanitize_utf8(text);
+    frame.justification = justification;
+    int64_t count = 0;
+    for_each_text_line(frame.text, [&](std::string_view line) {
+        frame.block_width = std::max(frame.block_width, line_width(font, line));
+        ++count;
+        return true;
+    });
     // 64-bit arithmetic: any int arguments are safe
     const int64_t font_height = line_height(font);
-    const int64_t count = int64_t(lines.size());
-    const int64_t pitch = font_height + line_spacing;
+    frame.pitch = font_height + line_spacing;
     const int64_t block_height = std::max<int64_t>(0, count * font_height + (count - 1) * line_spacing);
     const int64_t pad = kBoxBorder + kBoxMargin;
 
-    BoxLayout box;
+    BoxLayout& box = frame.outline;
     box.x = x;
     box.y = y;
-    int64_t block_x = int64_t(x) + pad, block_y = int64_t(y) + pad;
+    frame.block_x = int64_t(x) + pad;
+    frame.block_y = int64_t(y) + pad;
     if (width < 0 || height < 0) {
-        box.width = block_width + 2 * pad;
+        box.width = frame.block_width + 2 * pad;
         box.height = block_height + 2 * pad;
     } else {
         box.width = width;
         box.height = height;
-        const int64_t free_x = int64_t(width) - 2 * pad - block_width;
+        const int64_t free_x = int64_t(width) - 2 * pad - frame.block_width;
         const int64_t free_y = int64_t(height) - 2 * pad - block_height;
-        if (horizontal == ZARN_HORIZONTAL_CENTER) block_x += free_x / 2;
-        else if (horizontal == ZARN_HORIZONTAL_RIGHT) block_x += free_x;
-        if (vertical == ZARN_VERTICAL_CENTER) block_y += free_y / 2;
-        else if (vertical == ZARN_VERTICAL_BOTTOM) block_y += free_y;
+        if (horizontal == ZARN_HORIZONTAL_CENTER) frame.block_x += free_x / 2;
+        else if (horizontal == ZARN_HORIZONTAL_RIGHT) frame.block_x += free_x;
+        if (vertical == ZARN_VERTICAL_CENTER) frame.block_y += free_y / 2;
+        else if (vertical == ZARN_VERTICAL_BOTTOM) frame.block_y += free_y;
     }
-    box.lines.reserve(lines.size());
-    for (int64_t i = 0; i < count; ++i) {
-        int64_t line_x = block_x;
-        if (justification == ZARN_TEXT_CENTER) line_x += (block_width - widths[i]) / 2;
-        else if (justification == ZARN_TEXT_RIGHT) line_x += block_width - widths[i];
-        box.lines.push_back({std::move(lines[i]), line_x, block_y + i * pitch});
-    }
+    return frame;
+}
+
+// Calls each(line, x, y) for the lines of the frame that reach into rows top to bottom - 1,
+// with the top-left corner of each.
+template <class F>
+void place_lines(TTF_Font* font, const BoxFrame& frame, int64_t top, int64_t bottom, F&& each) {
+    const int64_t font_height = line_height(font);
+    int64_t line_y = frame.block_y;
+    for_each_text_line(frame.text, [&](std::string_view line) {
+        const int64_t y = line_y;
+        line_y += frame.pitch;
+        // once the lines go down past the bottom, none of those left can come back
+        if (y >= bottom) return frame.pitch < 0;
+        if (y + font_height <= top) return frame.pitch > 0;
+        int64_t x = frame.block_x;
+        if (frame.justification == ZARN_TEXT_CENTER || frame.justification == ZARN_TEXT_RIGHT) {
+            const int64_t w = line_width(font, line);
+            x += frame.justification == ZARN_TEXT_CENTER ? (frame.block_width - w) / 2 : frame.block_width - w;
+        }
+        each(line, x, y);
+        return true;
+    });
+}
+
+}  // namespace
+
+BoxLayout layout_box(TTF_Font* font, int x, int y, int width, int height, const char* text,
+                     int line_spacing, int justification, int horizontal, int vertical) {
+    BoxFrame frame = frame_box(font, x, y, width, height, text, line_spacing, justification, horizontal, vertical);
+    BoxLayout box = frame.outline;
+    place_lines(font, frame, INT64_MIN, INT64_MAX, [&](std::string_view line, int64_t lx, int64_t ly) {
+        box.lines.push_back({std::string(line), lx, ly});
+    });
     return box;
 }
 
@@ -626,6 +732,25 @@ void draw_box(TTF_Font* font, const BoxLayout& box, ZARN_Color border, ZARN_Colo
                           box.height - 2 * b);
 }
 
+namespace {
+
+// Draws a framed box: the outline as draw_box does, then the lines that the inside shows.
+void draw_frame(TTF_Font* font, const BoxFrame& frame, ZARN_Color border, ZARN_Color text,
+                ZARN_Color background) {
+    const BoxLayout& box = frame.outline;
+    draw_box(font, box, border, text, background);
+    const int64_t b = kBoxBorder;
+    if (box.width <= 2 * b || box.height <= 2 * b) return;
+    const Library& lib = library();
+    const int64_t top = std::max<int64_t>(box.y + b, 0);
+    const int64_t bottom = std::min<int64_t>(box.y + box.height - b, lib.height);
+    if (top >= bottom) return;
+    place_lines(font, frame, top, bottom, [&](std::string_view line, int64_t x, int64_t y) {
+        draw_text_clipped(font, x, y, line, text, box.x + b, box.y + b, box.width - 2 * b, box.height - 2 * b);
+    });
+}
+
+}  // namespace
 }  // namespace zarn
 
 extern "C" {
@@ -638,12 +763,45 @@ void ZARN_draw_text(int x, int y, const char* text, ZARN_Color color) {
     });
 }
 
+void ZARN_draw_formatted_text(int x, int y, ZARN_Color color, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    zarn::guarded([&] {
+        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_formatted_text", "ne dessine rien");
+        if (!format) return;
+        // most texts fit in the first buffer; a longer one is formatted again at its size
+        char small[256];
+        va_list again;
+        va_copy(again, args);
+        const int wanted = std::vsnprintf(small, sizeof small, format, args);
+        if (wanted < 0 || size_t(wanted) < sizeof small) {
+            va_end(again);
+            if (wanted >= 0) zarn::draw_text_line(zarn::default_font(), x, y, small, color);
+            return;
+        }
+        size_t length = std::min(size_t(wanted), zarn::kFormattedTextBytes);
+        std::string text(length, '\0');
+        std::vsnprintf(&text[0], length + 1, format, again);
+        va_end(again);
+        if (size_t(wanted) > length) {
+            // cut short: the last character stays whole or goes
+            size_t lead = length;
+            while (lead > 0 && (uint8_t(text[lead - 1]) & 0xC0) == 0x80) --lead;
+            if (lead > 0) {
+                const uint8_t b = uint8_t(text[lead - 1]);
+                const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+                if (lead - 1 + need > length) text.resize(lead - 1);
+            }
+        }
+        zarn::draw_text_line(zarn::default_font(), x, y, text.c_str(), color);
+    });
+    va_end(args);
+}
+
 void ZARN_get_size_of_text(const char* text, int* width, int* height) {
     zarn::guarded([&] {
-        TTF_Font* font = zarn::default_font();
-        const std::string_view view(text ? text : "");
-        if (zarn::valid_utf8(view)) zarn::measure_text(font, view, width, height);
-        else zarn::measure_text(font, zarn::sanitize_utf8(text), width, height);
+        std::string scratch;
+        zarn::measure_text(zarn::default_font(), zarn::drawable_text(text, scratch), width, height);
     });
 }
 
@@ -653,15 +811,15 @@ void ZARN_draw_adapted_text_box(int x, int y, const char* text, int line_spacing
     zarn::guarded([&] {
         if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_adapted_text_box", "ne dessine rien");
         TTF_Font* font = zarn::default_font();
-        zarn::draw_box(font, zarn::layout_box(font, x, y, -1, -1, text, line_spacing, justification, 0, 0),
-                       border_color, text_color, background_color);
+        zarn::draw_frame(font, zarn::frame_box(font, x, y, -1, -1, text, line_spacing, justification, 0, 0),
+                         border_color, text_color, background_color);
     });
 }
 
 void ZARN_get_size_of_adapted_text_box(const char* text, int line_spacing, int* width, int* height) {
     zarn::guarded([&] {
         const zarn::BoxLayout box =
-            zarn::layout_box(zarn::default_font(), 0, 0, -1, -1, text, line_spacing, ZARN_TEXT_LEFT, 0, 0);
+            zarn::frame_box(zarn::default_font(), 0, 0, -1, -1, text, line_spacing, ZARN_TEXT_LEFT, 0, 0).outline;
         const int64_t most = std::numeric_limits<int>::max();
         if (width) *width = int(std::clamp<int64_t>(box.width, 0, most));
         if (height) *height = int(std::clamp<int64_t>(box.height, 0, most));
@@ -675,10 +833,10 @@ void ZARN_draw_text_box(int x, int y, int width, int height, const char* text, i
         if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_text_box", "ne dessine rien");
         if (width < 1 || height < 1) return;
         TTF_Font* font = zarn::default_font();
-        zarn::draw_box(font,
-                       zarn::layout_box(font, x, y, width, height, text, line_spacing, justification,
-                                        horizontal, vertical),
-                       border_color, text_color, background_color);
+        zarn::draw_frame(font,
+                         zarn::frame_box(font, x, y, width, height, text, line_spacing, justification,
+                                         horizontal, vertical),
+                         border_color, text_color, background_color);
     });
 }
 

@@ -40,6 +40,7 @@ void sleep_for_input(int64_t timeout_ms) {
 }
 
 bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out) {
+    hint_on_wait();
     const uint64_t deadline = now_ns() + uint64_t(std::max<int64_t>(timeout_ms, 0)) * kNanosecondsPerMillisecond;
     if (!has_window()) {
         if (causes && timeout_ms < 0) {

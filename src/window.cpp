@@ -217,9 +217,10 @@ void show_again() {
     SDL_RenderPresent(lib.renderer);
 }
 
-void present() {
+void present(bool by_program) {
     Library& lib = library();
     if (!lib.window) return;
+    if (by_program) hint_on_show();
     // The same frame as the one on the screen needs no showing: a loop that redraws an
     // unchanged screen costs one comparison. The screen keeps it (an exposure or a new size
     // shows it again), unless the window's surface was made anew meanwhile.
@@ -333,7 +334,8 @@ void create_window(const char* title, int width, int height) {
     }
     pace_follow_display();
     SDL_StartTextInput();
-    present();
+    present(false);
+    lib.changed = false;  // black, as made: nothing drawn yet
 }
 
 void change_window_size(int width, int height) {
@@ -362,14 +364,16 @@ void change_window_size(int width, int height) {
         std::copy_n(lib.pixels.begin() + size_t(y) * lib.width, std::min(width, lib.width),
                     pixels.begin() + size_t(y) * width);
     lib.pixels.swap(pixels);
+    const bool drawn = lib.changed;  // a new size is no drawing
     forget_fill();
+    lib.changed = drawn;
     lib.width = width;
     lib.height = height;
     SDL_SetWindowSize(lib.window, width, height);
     if (!lib.full_screen) SDL_SetWindowPosition(lib.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     if (!lib.window_surface && !make_texture())
         report("impossible de changer la taille de la fenêtre : le système d'affichage refuse %d x %d", width, height);
-    present();
+    present(false);
 }
 
 void set_full_screen(bool on) {
@@ -400,6 +404,7 @@ void ZARN_create_window(const char* title, const char* short_title, int width, i
 void ZARN_free_window(void) {
     zarn::guarded([] {
         if (!zarn::has_window()) return;
+        zarn::hint_on_end();
         zarn::close_window();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     });

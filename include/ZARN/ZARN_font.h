@@ -28,8 +28,8 @@ ZARN_Font* ZARN_load_font(const char* path, int size);
 
 /* Écrit une ligne de texte UTF-8 en `color`, son coin haut gauche en (x, y), avec les
  * caractères de `font` : comme ZARN_draw_text() avec la police par défaut. Le texte n'est
- * jamais coupé en lignes ("\n" n'est pas un retour à la ligne ici), ce qui sort de la fenêtre
- * est coupé, et rien ne se voit avant ZARN_actualise_window(). Un caractère que la police n'a
+ * jamais coupé en lignes ("\n" et les autres caractères de contrôle ne dessinent rien), ce
+ * qui sort de la fenêtre est coupé, et rien ne se voit avant ZARN_actualise_window(). Un caractère que la police n'a
  * pas s'écrit avec sa marque de caractère manquant ; de l'UTF-8 invalide, avec un signe de
  * remplacement.
  * Attention à l'ordre des paramètres : la police vient avant la couleur.
@@ -40,6 +40,14 @@ void ZARN_draw_text_with_font(int x, int y, const char* text, ZARN_Font* font,
 /* Libère `font`, qui ne doit plus servir ensuite. Marche avant comme après la fermeture de la
  * fenêtre. Ne fait rien si `font` est NULL. */
 void ZARN_free_font(ZARN_Font* font);
+
+/* Ajout propre à ZARN. Ouvre la police par défaut de la bibliothèque (celle de
+ * ZARN_draw_text(), qui fait 12) à la taille `size`, sans fichier à chercher : pour écrire plus
+ * gros, passez-la à ZARN_draw_text_with_font(). La taille suit la même unité que celle de
+ * ZARN_load_font(). Rend une police neuve, à libérer avec ZARN_free_font(). Si `size` ne va pas
+ * de 1 à 1000, écrit une ligne sur la sortie d'erreur et rend NULL. Ne demande pas de
+ * fenêtre. */
+ZARN_Font* ZARN_load_default_font(int size);
 
 ZARN_END_DECLS
 

@@ -24,8 +24,8 @@ ZARN_BEGIN_DECLS
 
 /* Écrit une ligne de texte UTF-8 dans la police par défaut, son coin haut gauche en (x, y).
  * Le texte couvre exactement le rectangle que donne ZARN_get_size_of_text() ; il n'est jamais
- * coupé en lignes ("\n" n'est pas un retour à la ligne ici) et ce qui sort de la fenêtre est
- * coupé. Un texte vide ou nul n'écrit rien ; de l'UTF-8 invalide s'écrit comme un signe de
+ * coupé en lignes : "\n" et les autres caractères de contrôle (codes 0 à 31, 127 et 128 à 159)
+ * ne dessinent rien et ne mesurent rien ; ce qui sort de la fenêtre est coupé. Un texte vide ou nul n'écrit rien ; de l'UTF-8 invalide s'écrit comme un signe de
  * remplacement. Une ligne très longue ne coûte pas plus de mémoire que la fenêtre n'en montre. */
 void ZARN_draw_text(int x, int y, const char* text, ZARN_Color color);
 
@@ -57,6 +57,26 @@ void ZARN_get_size_of_text(const char* text, int* width, int* height);
  * ZARN_draw_adapted_text_box() dessine pour le même texte et le même interligne, contour
  * compris. Chacun des pointeurs peut être nul. N'a pas besoin de fenêtre. */
 void ZARN_get_size_of_adapted_text_box(const char* text, int line_spacing, int* width, int* height);
+
+/* Ajout propre à ZARN. Marque une fonction à la manière de printf, pour que GCC et Clang
+ * vérifient son format et ses arguments. */
+#if defined(__GNUC__) || defined(__clang__)
+#define ZARN_PRINTF_FORMAT(format_index, first_argument) \
+    __attribute__((format(printf, format_index, first_argument)))
+#else
+#define ZARN_PRINTF_FORMAT(format_index, first_argument)
+#endif
+
+/* Ajout propre à ZARN. Écrit, comme ZARN_draw_text(), une ligne dont le coin haut gauche est
+ * en (x, y), dans la couleur `color` et la police par défaut, mais le texte est d'abord formé
+ * comme le fait printf à partir de `format` et des arguments qui le suivent :
+ *     ZARN_draw_formatted_text(10, 10, blanc, "Score : %d", score);
+ * écrit exactement ce qu'écrirait ZARN_draw_text() avec le texte rendu par snprintf, sans
+ * tampon à prévoir. Attention à l'ordre : la couleur vient avant le format (les arguments du
+ * format sont toujours les derniers). Un texte formé de plus de 65536 octets est coupé là (sur
+ * un caractère entier). Un format NULL ne dessine rien ; sans fenêtre, rien n'est dessiné. */
+void ZARN_draw_formatted_text(int x, int y, ZARN_Color color, const char* format, ...)
+    ZARN_PRINTF_FORMAT(4, 5);
 
 ZARN_END_DECLS
 

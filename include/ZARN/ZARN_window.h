@@ -60,7 +60,11 @@ void ZARN_free_window(void);
  * le reste du temps.
  * Chaque appel montre une image : un programme qui l'appelle après chacun des 100 points d'un
  * même dessin attend 100 rafraîchissements (environ 1,7 s à 60 par seconde) ; dessinez toute
- * l'image, puis appelez-la une fois. */
+ * l'image, puis appelez-la une fois.
+ * Un programme qui a dessiné sans jamais appeler cette fonction (ni attendre dans une zone de
+ * saisie, qui montre la fenêtre elle-même) se le voit rappeler, une seule fois, par une ligne
+ * sur la sortie d'erreur, quand il commence une attente, quand il se termine, ou après une
+ * seconde environ de ZARN_get_event() ; ce rappel n'ajoute aucune attente. */
 void ZARN_actualise_window(void);
 
 /* Donne à la zone de dessin la taille `width` x `height` pixels, et à la fenêtre avec elle (en
@@ -105,6 +109,14 @@ void ZARN_load_screen(void);
  * fenêtre. Une fonction nulle remet le comportement par défaut : une demande de fermeture
  * termine aussitôt le programme, avec le code 0, sans exécuter le code qui suit la boucle. */
 void ZARN_execute_at_exit(void (*function)(void* data), void* data);
+
+/* Ajout propre à ZARN. Efface toute la zone de dessin en la peignant de la couleur `color`
+ * (par exemple ZARN_rgba(0, 0, 0, 255) pour le noir du départ) : c'est ce que fait
+ * ZARN_draw_filled_rectangle(0, 0, largeur, hauteur, color) sur la taille de la fenêtre, qu'on
+ * n'a plus à connaître. Une couleur translucide se mêle à l'image comme pour un rectangle.
+ * Comme tout dessin, l'effacement ne se voit qu'après ZARN_actualise_window(). Sans fenêtre,
+ * le dit une fois sur la sortie d'erreur et ne fait rien. */
+void ZARN_clear_window(ZARN_Color color);
 
 ZARN_END_DECLS
 

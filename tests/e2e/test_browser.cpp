@@ -5,7 +5,9 @@
 // view and its paging; an example's standard error shown, however much it writes; the browser
 // started from another working directory; a still pointer that selects nothing; a key held
 // when an example ends that does not act on the list; a click on the list during a run that
-// leaves the example in front.
+// leaves the example in front; what an example prints on standard output, shown after it
+// ends (in place of the picture for an example that opens no window); the colours of the
+// source view and its commands wrapped, never cut.
 //
 // The rows are found by their number badges, boxes of the level's colour (grey for an
 // example that is missing) at the left of each row, top to bottom.
@@ -79,6 +81,14 @@ constexpr Rgb kCode(225, 230, 238);
 constexpr Rgb kBackground(22, 26, 36);
 const Rect kNumberColumn{38, 88, 14, 552};  // the last digit of each line number
 const Rect kCodeArea{56, 88, 944, 560};
+// The colours of the code: comments, strings, C's words, the library's names.
+constexpr Rgb kComment(110, 170, 90);
+constexpr Rgb kString(215, 150, 120);
+constexpr Rgb kKeyword(200, 140, 230);
+constexpr Rgb kLibrary(90, 190, 230);
+// What an example printed, in the panel; the picture's frame, inside.
+constexpr Rgb kOutput(225, 230, 238);
+const Rect kPictureBox{689, 41, 294, 220};
 
 struct Row {
     Rect badge;
@@ -459,8 +469,23 @@ TEST(Browser, ShowsTheSourceOfAnExamplePagedWithTheKeysBesideItsCommands) {
     Image image = window.wait_until(in_source_view, "the source view");
     window.save_screenshot("browser_source_view");
     EXPECT_EQ(numbered_lines(image), std::size_t(hello_lines));
-    EXPECT_GT(count_ink(image, kCode, kCodeArea), 500) << "the code";
+    EXPECT_GT(count_ink(image, kCode, kCodeArea) + count_ink(image, kLibrary, kCodeArea), 500) << "the code";
     EXPECT_GT(count_ink(image, kCommand, {0, 30, 1000, 56}), 1000) << "the two commands";
+    // Coloured: the comments, the strings, C's words and the library's names, each in its
+    // colour; the first line, a comment alone, has no ink of plain code.
+    EXPECT_GT(count_ink(image, kComment, kCodeArea), 400) << "comments";
+    EXPECT_GT(count_ink(image, kString, kCodeArea), 100) << "strings";
+    EXPECT_GT(count_ink(image, kKeyword, kCodeArea), 40) << "C's words";
+    EXPECT_GT(count_ink(image, kLibrary, kCodeArea), 400) << "ZARN_ names";
+    std::vector<Rect> code_rows = image.lines_where([](Rgb p) { return p != kBackground; }, kCodeArea, 3);
+    ASSERT_FALSE(code_rows.empty());
+    EXPECT_GT(count_ink(image, kComment, code_rows[0]), 50);
+    EXPECT_EQ(count_ink(image, kCode, code_rows[0]), 0);
+    // the commands of hello world fit one line each
+    auto command_rows = [](const Image& i) {
+        return i.lines_where([](Rgb p) { return ink(kCommand, p, 24); }, Rect{140, 30, 860, 70}, 3).size();
+    };
+    EXPECT_EQ(command_rows(image), 2u);
     window.key("Escape");
     window.wait_until([](const Image& i) { return find_rows(i).size() == kCount; }, "the list back");
     EXPECT_TRUE(browser.running()) << "Escape in the source view goes back to the list only";
@@ -500,6 +525,21 @@ TEST(Browser, ShowsTheSourceOfAnExamplePagedWithTheKeysBesideItsCommands) {
     events.close_window();
     events.wait_gone();
     wait_back(window);
+
+    // The longest names: the command with ZARN installed is wrapped over two lines, whole,
+    // and the code starts below it, its page one line shorter.
+    window.move_pointer(rows[19].x() + 300, rows[19].y());
+    window.wait_until([&](const Image& i) { return in_selection(i, rows[19]); }, "mouse and keyboard state selected");
+    window.key("s");
+    Image longest = window.wait_until(in_source_view, "the source view of mouse and keyboard state");
+    EXPECT_EQ(command_rows(longest), 3u);
+    Rect commands = longest.bounds_where([](Rgb p) { return ink(kCommand, p, 24); }, Rect{0, 30, 1000, 100});
+    Rect comment = longest.bounds_where([](Rgb p) { return ink(kComment, p, 24); }, Rect{56, 30, 944, 620});
+    EXPECT_GT(comment.y, commands.y + commands.height) << "the code (a comment first) below the commands";
+    const Rect below_box{38, 104, 14, 540};
+    EXPECT_EQ(longest.lines_where([](Rgb p) { return p != kBackground; }, below_box, 3).size(), page - 1);
+    window.key("Escape");
+    window.wait_until([](const Image& i) { return find_rows(i).size() == kCount; }, "the list back");
     window.key("Escape");
     EXPECT_EQ(browser.wait_exit(5).status, 0);
 }
@@ -563,6 +603,90 @@ TEST(Browser, ShowsWhatAnExampleWritesOnStandardErrorHoweverMuchItWrites) {
     EXPECT_GT(printed.size(), 3000u * 60u);
     EXPECT_NE(printed.find("ligne 2999 :"), std::string::npos);
     EXPECT_NE(printed.find("Impossible d'ouvrir la sortie audio\n"), std::string::npos);
+    std::error_code ignored;
+    fs::remove_all(base, ignored);
+}
+
+// ------------------------------------------------------------------ standard output
+
+TEST(Browser, ShowsWhatAnExamplePrintsAndAWindowlessOnesOutputInPlaceOfAPicture) {
+    // A copy of bin/ whose random example (no window) and texts and boxes (a window) are
+    // scripts that print lines, and a gallery that has a picture for both.
+    char pattern[] = "/tmp/zarn-e2e-browser-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    fs::path base = pattern;
+    fs::path bin = base / "bin", root = base / "root";
+    fs::create_directories(bin);
+    fs::create_directories(root / "docs" / "gallery");
+    fs::create_directories(root / "data");
+    for (const fs::directory_entry& file : fs::directory_iterator(e2e::bin_directory())) {
+        std::string name = file.path().filename().string();
+        if (name == "beginner_3_random" || name == "beginner_4_texts_and_boxes") continue;
+        if (name == "zarn_examples_browser")
+            fs::copy_file(file.path(), bin / name);
+        else
+            fs::create_symlink(file.path(), bin / name);
+    }
+    const char* const scripts[][2] = {
+        {"beginner_3_random", "echo 'Entier tiré : 42'\necho 'Réel tiré : 0.5'\necho 'Booléen tiré : 1'\n"},
+        {"beginner_4_texts_and_boxes", "echo 'Une ligne écrite par un exemple à fenêtre'\n"},
+    };
+    const Rgb kPictureColor(30, 140, 200);
+    for (const auto& script : scripts) {
+        std::ofstream(bin / script[0]) << "#!/bin/sh\n" << script[1];
+        fs::permissions(bin / script[0], fs::perms::owner_all);
+        Image picture;
+        picture.width = 64;
+        picture.height = 48;
+        picture.pixels.assign(64 * 48, kPictureColor);
+        picture.save_png((root / "docs" / "gallery" / (std::string(script[0]) + ".png")).string());
+    }
+
+    e2e::Display display;
+    std::string output = (base / "output").string();
+    StartedBrowser browser(display, (bin / "zarn_examples_browser").string(), root.string(), output);
+    e2e::Window window = display.find_window(kTitle);
+    window.move_pointer(900, 660);
+    std::vector<Row> rows = find_rows(listed_window(window));
+    ASSERT_EQ(rows.size(), std::size_t(kCount));
+    auto picture_pixels = [&](const Image& i) { return i.count(kPictureColor, kPanel); };
+    auto printed_in_box = [](const Image& i) { return count_ink(i, kOutput, kPictureBox); };
+
+    // Before any run: the windowless example shows no picture (it would be another run's
+    // numbers) and no output yet.
+    window.move_pointer(rows[2].x() + 200, rows[2].y());
+    Image image = window.wait_until([&](const Image& i) { return in_selection(i, rows[2]); }, "random selected");
+    EXPECT_EQ(picture_pixels(image), 0);
+    EXPECT_EQ(printed_in_box(image), 0);
+
+    // Run, it ends: its three lines take the picture's place.
+    window.click(rows[2].x(), rows[2].y());
+    image = window.wait_until([&](const Image& i) { return printed_in_box(i) > 150 && i.count(kRunning) == 0; },
+                              "the output of random in the preview", 20);
+    window.save_screenshot("browser_standard_output");
+    EXPECT_EQ(window.capture().lines_where([](Rgb p) { return ink(kOutput, p, 24); }, kPictureBox, 2).size(), 3u);
+    EXPECT_EQ(picture_pixels(image), 0);
+
+    // An example with a window: its picture stays, what it printed comes under the outcome.
+    window.click(rows[3].x(), rows[3].y());
+    image = window.wait_until(
+        [&](const Image& i) { return count_ink(i, kOutput, kPanelBottom) > 80 && i.count(kRunning) == 0; },
+        "the output of texts and boxes under the outcome", 20);
+    EXPECT_GT(picture_pixels(image), 30000);
+    EXPECT_EQ(printed_in_box(image), 0);
+
+    // Pointing back at random shows its own last output again.
+    window.move_pointer(rows[2].x() + 200, rows[2].y());
+    window.wait_until([&](const Image& i) { return in_selection(i, rows[2]) && printed_in_box(i) > 150; },
+                      "the output of random kept");
+
+    window.key("Escape");
+    EXPECT_EQ(browser.wait_exit(5), 0);
+    // and the browser passes the lines on to its own standard output, as they were
+    std::ifstream in(output);
+    std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(printed.find("Entier tiré : 42\nRéel tiré : 0.5\nBooléen tiré : 1\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Une ligne écrite par un exemple à fenêtre\n"), std::string::npos) << printed;
     std::error_code ignored;
     fs::remove_all(base, ignored);
 }

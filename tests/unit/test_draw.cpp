@@ -51,6 +51,8 @@ TEST(DrawingWithoutWindow, EachCallSaysSoOnceInOneFrenchLine) {
          [&] { ZARN_draw_text_box(0, 0, 50, 30, "a", 2, red, red, red, ZARN_TEXT_LEFT, 0, 0); }},
         {"ZARN_draw_all_prompt", [&] { ZARN_draw_all_prompt(); }},
         {"ZARN_draw_animation", [&] { ZARN_draw_animation(nullptr, 0, 0, 0); }},
+        {"ZARN_clear_window", [&] { ZARN_clear_window(red); }},
+        {"ZARN_draw_formatted_text", [&] { ZARN_draw_formatted_text(0, 0, red, "%d", 42); }},
     };
     for (const DrawCall& c : calls) {
         testing::internal::CaptureStderr();
@@ -134,6 +136,8 @@ TEST(ClearingAgain, LeavesOnlyTheClearColourWhateverWasDrawnBetween) {
          [&] { ZARN_draw_text_box(10, 10, 50, 30, "texte", 2, red, glass, blue, ZARN_TEXT_CENTER, 0, 0); }},
         {"ZARN_draw_all_prompt", [&] { ZARN_draw_all_prompt(); }},
         {"ZARN_load_screen", [&] { ZARN_load_screen(); }},
+        {"ZARN_clear_window (translucent)", [&] { ZARN_clear_window(glass); }},
+        {"ZARN_draw_formatted_text", [&] { ZARN_draw_formatted_text(2, 30, red, "%d points", 42); }},
     };
     auto only = [](ZARN_Color c) {
         const std::vector<uint32_t>& pixels = zarn::library().pixels;
@@ -143,8 +147,11 @@ TEST(ClearingAgain, LeavesOnlyTheClearColourWhateverWasDrawnBetween) {
         for (ZARN_Color next : {black, blue}) {
             clear(black);
             clear(black);
+            zarn::library().changed = false;
             c.call();
             EXPECT_FALSE(only(black)) << c.name << " drew nothing";
+            // the image knows it changed since it was last shown
+            EXPECT_TRUE(zarn::library().changed) << c.name;
             clear(next);
             EXPECT_TRUE(only(next)) << c.name << ", then a clear";
         }
@@ -160,6 +167,40 @@ TEST(ClearingAgain, LeavesOnlyTheClearColourWhateverWasDrawnBetween) {
     ZARN_free_window();
 }
 
+// Clearing the window: every pixel takes the colour, whatever was drawn and whatever the size;
+// a translucent colour blends as a window-sized rectangle does. Showing the image forgets that
+// it changed; a new size does not.
+TEST(ClearWindow, PaintsTheWholeWindowAtAnySize) {
+    ZARN_create_window("clear", "clear", 64, 48);
+    zarn::Library& lib = zarn::library();
+    EXPECT_FALSE(lib.changed) << "a new window is black, not drawn on";
+    auto only = [&](ZARN_Color c) {
+        return std::count(lib.pixels.begin(), lib.pixels.end(), uint32_t(c)) == std::ptrdiff_t(lib.pixels.size());
+    };
+    const ZARN_Color navy = ZARN_rgba(0, 0, 128, 255), glass = ZARN_rgba(255, 255, 0, 77);
+    for (const auto& [w, h] : {std::pair{64, 48}, std::pair{301, 7}}) {
+        ZARN_change_window_size(w, h);
+        ZARN_draw_text(0, 0, "Bonjour", ZARN_rgba(255, 0, 255, 255));
+        ZARN_draw_filled_circle(w - 1, h - 1, 5, ZARN_rgba(0, 255, 0, 255));
+        ZARN_clear_window(navy);
+        EXPECT_TRUE(only(navy)) << w << " x " << h;
+        // translucent: as a rectangle over the whole window, on a picture that is not flat
+        ZARN_draw_line(0, 0, w - 1, h - 1, ZARN_rgba(255, 0, 0, 255));
+        std::vector<uint32_t> want = lib.pixels;
+        ZARN_draw_filled_rectangle(0, 0, w, h, glass);
+        want.swap(lib.pixels);
+        zarn::forget_fill();  // the pixels were put back behind the image's back
+        ZARN_clear_window(glass);
+        EXPECT_TRUE(lib.pixels == want) << w << " x " << h;
+    }
+    ZARN_actualise_window();
+    EXPECT_FALSE(lib.changed);
+    ZARN_change_window_size(50, 50);
+    EXPECT_FALSE(lib.changed) << "a new size is no drawing";
+    ZARN_clear_window(navy);
+    EXPECT_TRUE(lib.changed);
+    ZARN_free_window();
+}
 
 // ---------------------------------------------------------------- resampling against a model
 // The resize computed in fixed point (and in vector registers where the processor has them)

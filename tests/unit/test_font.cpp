@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -101,6 +102,50 @@ TEST_F(Font, SizeScalesTheGlyphs) {
     EXPECT_NEAR(double(hl) / hs, 4.0, 0.5);
     ZARN_free_font(small);
     ZARN_free_font(large);
+}
+
+// The embedded font at a size of one's choice: at 12 it is the very font of ZARN_draw_text,
+// pixel for pixel; at 24 its line is about twice as wide and as tall, inside its measure.
+TEST_F(Font, TheDefaultFontAtAGivenSizeIsTheDefaultFontLarger) {
+    const char* line = "Score : 42 élèves";
+    ZARN_Font* same = ZARN_load_default_font(12);
+    ZARN_Font* large = ZARN_load_default_font(24);
+    ASSERT_NE(same, nullptr);
+    ASSERT_NE(large, nullptr);
+    ZARN_draw_text(10, 10, line, kGreen);
+    const std::vector<uint32_t> plain = pixels();
+    const Ink small = ink();
+    clear();
+    ZARN_draw_text_with_font(10, 10, line, same, kGreen);
+    EXPECT_EQ(pixels(), plain);
+    clear();
+    ZARN_draw_text_with_font(10, 10, line, large, kGreen);
+    const Ink big = ink();
+    EXPECT_NEAR(double(big.x1 - big.x0 + 1) / (small.x1 - small.x0 + 1), 2.0, 0.25);
+    EXPECT_NEAR(double(big.y1 - big.y0 + 1) / (small.y1 - small.y0 + 1), 2.0, 0.4);
+    int w = 0, h = 0;
+    zarn::measure_text(large->font, line, &w, &h);
+    EXPECT_LT(big.x1, 10 + w);
+    EXPECT_LT(big.y1, 10 + h);
+    ZARN_free_font(large);
+    ZARN_free_font(same);
+    // the default font of ZARN_draw_text is not the one freed
+    clear();
+    ZARN_draw_text(10, 10, line, kGreen);
+    EXPECT_EQ(pixels(), plain);
+}
+
+TEST(DefaultFontSize, OutsideOneToAThousandGivesNullAndOneLine) {
+    for (int size : {0, -12, 1001, INT_MIN}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ZARN_load_default_font(size), nullptr) << size;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "ZARN : ZARN_load_default_font : taille " + std::to_string(size) +
+                            " invalide (de 1 à 1000)\n");
+    }
+    ZARN_Font* font = ZARN_load_default_font(1000);  // the largest, made without a window
+    EXPECT_NE(font, nullptr);
+    ZARN_free_font(font);
 }
 
 TEST_F(Font, FreedFontLeavesNoRenderingBehindForTheNextOne) {

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,126 @@ TEST_F(Text, BoxLayoutsOfExtremeArgumentsAreExactIn64Bits) {
                        ZARN_HORIZONTAL_LEFT, ZARN_VERTICAL_TOP);
     EXPECT_EQ(pixels()[0], red);
     EXPECT_EQ(pixels().back(), red);
+}
+
+// Control characters (C0, DEL, C1) have no glyph: a text that holds them draws and measures as
+// the same text without them, in the default font and in a loaded one. In boxes "\n" still
+// splits the lines, and the other control characters are left out of each line.
+TEST_F(Text, ControlCharactersDrawAndMeasureAsNothing) {
+    struct Case { const char* with, *without; };
+    const Case cases[] = {
+        {"Score\n: 42", "Score: 42"},         {"\tà gauche\r", "à gauche"},
+        {"a\x01\x1f" "b\x7f" "c", "abc"},    {"C1\xc2\x85\xc2\x9f fin", "C1 fin"},
+        {"\xc2\xa0insécable", "\xc2\xa0insécable"},  // U+00A0 is no control character
+        {"\n\n\n", ""},
+    };
+    ZARN_Font* font = ZARN_load_default_font(20);
+    ASSERT_NE(font, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.with);
+        int w1 = -1, h1 = -1, w2 = -2, h2 = -2;
+        ZARN_get_size_of_text(c.with, &w1, &h1);
+        ZARN_get_size_of_text(c.without, &w2, &h2);
+        EXPECT_EQ(w1, w2);
+        EXPECT_EQ(h1, h2);
+        for (bool with_font : {false, true}) {
+            paint_background();
+            const std::vector<uint32_t> untouched = pixels();
+            auto draw = [&](const char* text) {
+                if (with_font) ZARN_draw_text_with_font(5, 5, text, font, ZARN_rgba(255, 255, 255, 255));
+                else ZARN_draw_text(5, 5, text, ZARN_rgba(255, 255, 255, 255));
+            };
+            draw(c.without);
+            const std::vector<uint32_t> want = pixels();
+            if (*c.without) {
+                EXPECT_NE(want, untouched);
+            }
+            pixels() = untouched;
+            draw(c.with);
+            EXPECT_EQ(pixels(), want) << (with_font ? "with a font" : "default font");
+        }
+    }
+    ZARN_free_font(font);
+    // boxes: "\r\n" splits as "\n" does, a tab is left out of its line
+    const ZARN_Color red = ZARN_rgba(255, 0, 0, 255), green = ZARN_rgba(0, 255, 0, 255);
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    ZARN_get_size_of_adapted_text_box("un\r\n\tdeux", 3, &w1, &h1);
+    ZARN_get_size_of_adapted_text_box("un\ndeux", 3, &w2, &h2);
+    EXPECT_EQ(w1, w2);
+    EXPECT_EQ(h1, h2);
+    paint_black();
+    ZARN_draw_adapted_text_box(5, 5, "un\ndeux", 3, red, green, 0xFF000000u, ZARN_TEXT_RIGHT);
+    const std::vector<uint32_t> want = pixels();
+    paint_black();
+    ZARN_draw_adapted_text_box(5, 5, "un\r\n\tdeux", 3, red, green, 0xFF000000u, ZARN_TEXT_RIGHT);
+    EXPECT_EQ(pixels(), want);
+}
+
+// The formatted text is the text that snprintf makes, drawn: short, long (past any first
+// buffer), and cut at 64 KiB on a whole character. A null format draws nothing.
+TEST_F(Text, FormattedTextIsTheTextOfSnprintfDrawn) {
+    const ZARN_Color white = ZARN_rgba(255, 255, 255, 255);
+    char made[400];
+    auto same_as_snprintf = [&](auto... args) {
+        std::snprintf(made, sizeof made, args...);
+        paint_background();
+        ZARN_draw_text(3, 7, made, white);
+        const std::vector<uint32_t> want = pixels();
+        paint_background();
+        ZARN_draw_formatted_text(3, 7, white, args...);
+        EXPECT_EQ(pixels(), want) << made;
+    };
+    same_as_snprintf("Score : %d", 42);
+    same_as_snprintf("%s a %u ans, %.2f %% et %c%c", "Zoé", 12u, 99.456, 'o', 'k');
+    same_as_snprintf("%-5d|%05x|%+.1e|%s", -3, 255u, 12345.678, "");
+    same_as_snprintf("%350d fin", 7);  // longer than a first buffer of 256 bytes
+    // cut at 65536 bytes: an "é" across the cut goes whole, never as half a character
+    const std::string as(65535, 'a');
+    int width = 0;
+    ZARN_get_size_of_text(as.c_str(), &width, nullptr);
+    paint_black();
+    ZARN_draw_text(100 - width, 7, as.c_str(), white);
+    const std::vector<uint32_t> want = pixels();
+    paint_black();
+    ZARN_draw_formatted_text(100 - width, 7, white, "%s%s", as.c_str(), "é et la suite");
+    EXPECT_EQ(pixels(), want);
+    paint_black();
+    ZARN_draw_formatted_text(3, 7, white, nullptr);
+    EXPECT_EQ(ink_columns().second, -1);
+}
+
+// A text box of 10 MiB of line breaks, or of a million short lines, is laid out without
+// keeping its lines: measured and drawn, the process grows by little, the measure counts
+// every line, and what the window shows is what a box of its first lines shows.
+TEST_F(Text, BoxesOfMillionsOfLinesStaySmall) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    [[maybe_unused]] const long peak_before_kb = usage.ru_maxrss;
+    const ZARN_Color red = ZARN_rgba(255, 0, 0, 255), green = ZARN_rgba(0, 255, 0, 255);
+    const int64_t lh = zarn::line_height(zarn::default_font()), pad = zarn::kBoxBorder + zarn::kBoxMargin;
+    const std::string breaks(size_t(10) << 20, '\n');
+    int w = 0, h = 0;
+    ZARN_get_size_of_adapted_text_box(breaks.c_str(), 0, &w, &h);
+    EXPECT_EQ(w, 2 * pad);
+    EXPECT_EQ(h, std::min<int64_t>(INT_MAX, int64_t(breaks.size() + 1) * lh + 2 * pad));
+    ZARN_draw_adapted_text_box(0, 0, breaks.c_str(), 0, red, green, 0xFF000000u, ZARN_TEXT_CENTER);
+    std::string lines;
+    for (int i = 0; i < 1000000; ++i) lines += "x\n";
+    paint_black();
+    ZARN_draw_text_box(-3, -20, 300, INT_MAX, lines.c_str(), 1, red, green, 0xFF000000u, ZARN_TEXT_CENTER,
+                       ZARN_HORIZONTAL_LEFT, ZARN_VERTICAL_TOP);
+    const std::vector<uint32_t> many = pixels();
+    std::string first;
+    for (int i = 0; i < 100; ++i) first += "x\n";
+    paint_black();
+    ZARN_draw_text_box(-3, -20, 300, INT_MAX, first.c_str(), 1, red, green, 0xFF000000u, ZARN_TEXT_CENTER,
+                       ZARN_HORIZONTAL_LEFT, ZARN_VERTICAL_TOP);
+    EXPECT_EQ(pixels(), many);
+    EXPECT_NE(ink_columns().second, -1);
+    getrusage(RUSAGE_SELF, &usage);
+    if (!kUnderAddressSanitizer) {
+        EXPECT_LT(usage.ru_maxrss - peak_before_kb, 60 * 1024);  // the lines kept took 900 MiB
+    }
 }
 
 }  // namespace

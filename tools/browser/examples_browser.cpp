@@ -1,9 +1,11 @@
 // The examples browser, a ZARN program: its window lists the 32 examples by level. Pointing at
 // one shows its picture from docs/gallery/ (when there is one); clicking it, or choosing it
 // with the arrow keys and Return, runs it as a separate program, from the repository root, and
-// the list comes back when it ends, with how it ended and what it wrote on standard error.
-// S, or the panel's button, shows the example's source, paged with the keys, beside the
-// commands that build and run it by hand. Escape or closing the window quits.
+// the list comes back when it ends, with how it ended and what it wrote on standard output and
+// standard error (for an example that opens no window, its standard output takes the place of
+// its picture). S, or the panel's button, shows the example's source, coloured and paged with
+// the keys, beside the commands that build and run it by hand. Escape or closing the window
+// quits.
 //
 // The programs are looked for next to the browser's own executable; one that is not there is
 // listed greyed, with the reason. The repository (data/, docs/gallery/, the sources) is found
@@ -15,6 +17,8 @@
 // SDL itself, for what the library does not do: stepping aside (minimising the browser's
 // window) when the user clicks it while an example runs, so that the example stays in front.
 #include <SDL.h>
+// SDL_ttf, to measure the pieces of a line of code in the code font, each drawn in its colour.
+#include <SDL_ttf.h>
 
 #include <fcntl.h>
 #include <limits.h>
@@ -72,12 +76,13 @@ constexpr int kPictureHeight = 222;
 constexpr int kStatusTop = 470;    // the last run's outcome and standard error, at least this low
 constexpr int kButtonHeight = 20;
 
-// The source view: a heading, the two commands in a box, then the code, one line every
-// kCodeStep pixels, numbered.
+// The source view: a heading, the two commands in a box (each wrapped over as many lines as it
+// needs, kCommandStep pixels apart), then the code, one line every kCodeStep pixels, numbered.
 constexpr int kCommandTop = 34;
-constexpr int kCodeTop = 92;
+constexpr int kCommandStep = 20;
+constexpr int kCommandX = kListX + 132;
+constexpr int kCommandWidth = kWindowWidth - kListX - 140;
 constexpr int kCodeStep = 16;
-constexpr int kCodeLines = (kWindowHeight - 36 - kCodeTop) / kCodeStep;  // lines of one page
 constexpr int kNumberRight = 50;   // the line numbers end there
 constexpr int kCodeX = 60;
 
@@ -85,6 +90,8 @@ constexpr int kSettleMs = 1000;    // the wait for the keys' release when it can
 constexpr int kHeldKeysMs = 10000; // the longest wait for keys held past an example's end
 constexpr std::size_t kErrorKept = 16384;  // bytes of an example's standard error kept
 constexpr int kErrorLinesShown = 8;
+constexpr std::size_t kOutputKept = 16384;  // bytes of an example's standard output kept
+constexpr int kOutputLinesShown = 6;        // under the outcome, for an example with a window
 struct Palette {
     ZARN_Color background = ZARN_rgba(22, 26, 36, 255);
     ZARN_Color selection = ZARN_rgba(44, 62, 100, 255);
@@ -102,6 +109,14 @@ struct Palette {
     ZARN_Color command = ZARN_rgba(250, 220, 120, 255);
     ZARN_Color code = ZARN_rgba(225, 230, 238, 255);
     ZARN_Color line_number = ZARN_rgba(110, 118, 134, 255);
+    ZARN_Color output = ZARN_rgba(225, 230, 238, 255);      // what an example printed
+    // the colours of the code: comments, strings and characters, C's words (and the
+    // preprocessor's), the library's names, numbers
+    ZARN_Color comment = ZARN_rgba(110, 170, 90, 255);
+    ZARN_Color string = ZARN_rgba(215, 150, 120, 255);
+    ZARN_Color keyword = ZARN_rgba(200, 140, 230, 255);
+    ZARN_Color library = ZARN_rgba(90, 190, 230, 255);
+    ZARN_Color number = ZARN_rgba(180, 210, 160, 255);
 };
 
 ZARN_Color badge_color(Level level) {
@@ -134,6 +149,8 @@ struct Entry {
     bool picture_tried = false;
     ZARN_Image* picture = nullptr;  // resized to the panel, owned here
     int picture_width = 0, picture_height = 0;
+    bool ran = false;            // run since the browser started
+    std::string output;          // what its last run wrote on standard output (its end, when long)
 };
 
 struct Rect {
@@ -160,6 +177,7 @@ struct Browser {
     std::string status;            // what happened to the last program started
     bool status_is_failure = false;
     std::string error_output;      // what it wrote on standard error (its end, when long)
+    int last_run = -1;             // the entry of that program, -1 if none
 
     // The pointer: a motion selects the row under it only once the pointer has really moved,
     // not for the position that the window learns when it appears under a still pointer.
@@ -175,9 +193,11 @@ struct Browser {
 
     View view = View::list;
     std::vector<std::string> source_lines;  // the source shown, tabs expanded
+    std::vector<bool> source_in_comment;    // whether each line starts inside a /* comment
     std::string source_problem;             // why it cannot be shown, or ""
     int source_top = 0;                     // index of the first line shown
     ZARN_Font* code_font = nullptr;         // a monospace font, or null for the default one
+    TTF_Font* code_measure = nullptr;       // the same font, to measure with, or null
     Palette colors;
 };
 
@@ -276,17 +296,18 @@ std::string describe_end(const char* program, int status, bool* failure) {
     return line;
 }
 
-// ------------------------------------------------------------------ standard error
-// Reads what a running example writes on standard error, on a thread of its own, as soon as
-// it comes, so that the pipe never fills and the example never waits on it. What is read is
-// passed on to the browser's own standard error (the terminal sees it as before) and kept,
-// its last kErrorKept bytes, for the panel.
-class ErrorReader {
+// ------------------------------------------------------------------ standard output and error
+// Reads what a running example writes on standard output or standard error, on a thread of
+// its own, as soon as it comes, so that the pipe never fills and the example never waits on
+// it. What is read is passed on to the browser's own output of the same kind (`pass_to`: the
+// terminal sees it as before) and kept, its last `kept` bytes, for the panel.
+class OutputReader {
 public:
-    explicit ErrorReader(int fd) : fd_(fd), thread_([this] { read_all(); }) {}
-    ~ErrorReader() { finish(0); }
-    ErrorReader(const ErrorReader&) = delete;
-    ErrorReader& operator=(const ErrorReader&) = delete;
+    OutputReader(int fd, int pass_to, std::size_t kept)
+        : fd_(fd), pass_to_(pass_to), kept_(kept), thread_([this] { read_all(); }) {}
+    ~OutputReader() { finish(0); }
+    OutputReader(const OutputReader&) = delete;
+    OutputReader& operator=(const OutputReader&) = delete;
 
     // Waits, at most `timeout_ms`, for the end of the output (the example and whatever it
     // started have closed it), stops reading, and returns what was kept.
@@ -313,15 +334,15 @@ private:
             if (n <= 0) break;
             ssize_t written = 0;
             while (written < n) {
-                ssize_t w = write(STDERR_FILENO, buffer + written, std::size_t(n - written));
+                ssize_t w = write(pass_to_, buffer + written, std::size_t(n - written));
                 if (w <= 0) break;
                 written += w;
             }
             std::lock_guard<std::mutex> lock(mutex_);
             text_.append(buffer, std::size_t(n));
-            if (text_.size() > kErrorKept) {
+            if (text_.size() > kept_) {
                 // Keep the end, from the start of a line (or of a UTF-8 character).
-                std::size_t cut = text_.size() - kErrorKept;
+                std::size_t cut = text_.size() - kept_;
                 std::size_t line = text_.find('\n', cut);
                 cut = line != std::string::npos && line + 1 < text_.size() ? line + 1 : cut;
                 while (cut < text_.size() && (static_cast<unsigned char>(text_[cut]) & 0xC0) == 0x80) ++cut;
@@ -333,6 +354,8 @@ private:
     }
 
     int fd_;
+    int pass_to_;
+    std::size_t kept_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> ended_{false};
     std::mutex mutex_;
@@ -438,6 +461,7 @@ std::string command_installed(const ExampleInfo& info) {
 // Reads the entry's source file into lines, tabs made spaces; says why when it cannot.
 void load_source(Browser& b, const Entry& e) {
     b.source_lines.clear();
+    b.source_in_comment.clear();
     b.source_problem.clear();
     b.source_top = 0;
     std::string path = b.root.empty() ? std::string(e.info->source) : b.root + "/" + e.info->source;
@@ -467,7 +491,28 @@ void load_source(Browser& b, const Entry& e) {
     if (!in.eof()) b.source_problem = "Le fichier " + path + " n'a pas pu être lu en entier.";
 }
 
-int last_source_top(const Browser& b) { return std::max(0, int(b.source_lines.size()) - kCodeLines); }
+// Where the source view puts things for the chosen example: its two commands cut into lines
+// that fit the box (never cut short), and the code below them.
+struct SourceLayout {
+    std::vector<std::string> in_repository, installed;
+    int code_top = 0;   // y of the first line of code
+    int code_lines = 0; // lines of one page
+};
+
+SourceLayout source_layout(const Browser& b) {
+    SourceLayout l;
+    const ExampleInfo& info = *b.entries[b.selected].info;
+    l.in_repository = wrap(command_in_repository(info), kCommandWidth);
+    l.installed = wrap(command_installed(info), kCommandWidth);
+    const int rows = int(l.in_repository.size() + l.installed.size());
+    l.code_top = kCommandTop + 8 + rows * kCommandStep + 10;
+    l.code_lines = std::max(1, (kWindowHeight - 36 - l.code_top) / kCodeStep);
+    return l;
+}
+
+int last_source_top(const Browser& b) {
+    return std::max(0, int(b.source_lines.size()) - source_layout(b).code_lines);
+}
 
 void open_source(Browser& b) {
     load_source(b, b.entries[b.selected]);
@@ -547,7 +592,26 @@ void draw_panel(Browser& b) {
 
     ZARN_draw_text(kPanelX, 14, "Aperçu", c.label);
     ZARN_draw_rectangle(kPanelX, kPictureTop, kPanelWidth, kPictureHeight, c.frame);
-    if (e.picture) {
+    if (e.info->no_window) {
+        // No window to show: what it printed, once it has run (a picture would show the numbers
+        // of another run).
+        int top = kPictureTop + 6;
+        const int left = kPanelX + 8, width = kPanelWidth - 16;
+        if (!e.ran) {
+            draw_paragraph(left, top, "Pas de fenêtre : lancez-le, ce qu'il écrit s'affichera ici.", width,
+                           c.label);
+        } else if (e.output.empty()) {
+            draw_paragraph(left, top, "Il n'a rien écrit sur la sortie standard.", width, c.label);
+        } else {
+            ZARN_draw_text(left, top, "Sortie standard du dernier lancement :", c.label);
+            top += 17;
+            const int room = (kPictureTop + kPictureHeight - 4 - top) / 15;
+            for (const std::string& line : last_lines(e.output, std::size_t(room), width)) {
+                ZARN_draw_text(left, top, line.c_str(), c.output);
+                top += 15;
+            }
+        }
+    } else if (e.picture) {
         ZARN_draw_image(e.picture, kPanelX + (kPanelWidth - e.picture_width) / 2,
                         kPictureTop + (kPictureHeight - e.picture_height) / 2);
     } else {
@@ -589,6 +653,22 @@ void draw_panel(Browser& b) {
         int top = std::max(y, kStatusTop);
         top = draw_paragraph(kPanelX, top, b.status_label, kPanelWidth, c.label);
         top = draw_paragraph(kPanelX, top, b.status, kPanelWidth, b.status_is_failure ? c.failure : c.summary);
+        // What an example with a window printed (one without shows it above, in place of its
+        // picture), then its standard error, each in the room left.
+        const Entry* last = b.last_run >= 0 ? &b.entries[b.last_run] : nullptr;
+        const bool printed = last && !last->info->no_window && !last->output.empty();
+        if (printed) {
+            top += 4;
+            ZARN_draw_text(kPanelX, top, "Sortie standard :", c.label);
+            top += 15;
+            int room = std::max(1, (kWindowHeight - 26 - top) / 15);
+            if (!b.error_output.empty()) room = std::max(1, room / 2 - 1);
+            for (const std::string& line :
+                 last_lines(last->output, std::size_t(std::min(room, kOutputLinesShown)), kPanelWidth)) {
+                ZARN_draw_text(kPanelX, top, line.c_str(), c.output);
+                top += 15;
+            }
+        }
         if (!b.error_output.empty()) {
             top += 4;
             ZARN_draw_text(kPanelX, top, "Sortie d'erreur :", c.label);
@@ -603,11 +683,134 @@ void draw_panel(Browser& b) {
     }
 }
 
-void draw_code_line(const Browser& b, int x, int y, const std::string& text, ZARN_Color color) {
-    if (b.code_font)
-        ZARN_draw_text_with_font(x, y, text.c_str(), b.code_font, color);
-    else
-        ZARN_draw_text(x, y, text.c_str(), color);
+// ------------------------------------------------------------------ colouring the code
+// One piece of a line of code, in its colour.
+struct Piece {
+    std::size_t start, length;
+    ZARN_Color color;
+};
+
+bool is_c_word(const std::string& word) {
+    static const char* const words[] = {
+        "auto", "bool", "break", "case", "char", "const", "continue", "default", "do", "double",
+        "else", "enum", "extern", "false", "float", "for", "goto", "if", "inline", "int", "long",
+        "NULL", "nullptr", "register", "restrict", "return", "short", "signed", "sizeof", "static",
+        "struct", "switch", "true", "typedef", "union", "unsigned", "void", "volatile", "while",
+        "size_t", "define", "include", "ifdef", "ifndef", "endif", "elif", "pragma", "undef"};
+    for (const char* w : words)
+        if (word == w) return true;
+    return false;
+}
+
+bool word_character(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Cuts a line of C into pieces: comments (// and /* */, which may go on over several lines:
+// `in_comment` says whether the line starts inside one, and is left saying whether the next
+// does), strings and characters, the words of C, the library's names (ZARN_...), numbers, and
+// the rest in the code's colour.
+std::vector<Piece> pieces_of(const std::string& line, bool& in_comment, const Palette& c) {
+    std::vector<Piece> pieces;
+    auto add = [&](std::size_t start, std::size_t end, ZARN_Color color) {
+        if (end <= start) return;
+        if (!pieces.empty() && pieces.back().color == color && pieces.back().start + pieces.back().length == start)
+            pieces.back().length += end - start;
+        else
+            pieces.push_back({start, end - start, color});
+    };
+    const std::size_t first = line.find_first_not_of(' ');
+    const bool directive = first != std::string::npos && line[first] == '#';
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n) {
+        if (in_comment) {
+            std::size_t end = line.find("*/", i);
+            std::size_t stop = end == std::string::npos ? n : end + 2;
+            add(i, stop, c.comment);
+            if (end != std::string::npos) in_comment = false;
+            i = stop;
+            continue;
+        }
+        const char ch = line[i];
+        if (ch == '/' && i + 1 < n && line[i + 1] == '/') {
+            add(i, n, c.comment);
+            break;
+        }
+        if (ch == '/' && i + 1 < n && line[i + 1] == '*') {
+            in_comment = true;
+            add(i, i + 2, c.comment);
+            i += 2;
+            continue;
+        }
+        if (ch == '"' || ch == '\'' || (directive && ch == '<')) {
+            const char close = ch == '<' ? '>' : ch;
+            std::size_t j = i + 1;
+            while (j < n && line[j] != close) j += line[j] == '\\' && j + 1 < n ? 2 : 1;
+            j = std::min(n, j + 1);
+            add(i, j, c.string);
+            i = j;
+            continue;
+        }
+        if (ch == '#' && directive && i == first) {
+            add(i, i + 1, c.keyword);
+            ++i;
+            continue;
+        }
+        if (word_character(ch)) {
+            std::size_t j = i;
+            while (j < n && word_character(line[j])) ++j;
+            const std::string word = line.substr(i, j - i);
+            ZARN_Color color = c.code;
+            if (ch >= '0' && ch <= '9') color = c.number;
+            else if (word.compare(0, 5, "ZARN_") == 0) color = c.library;
+            else if (is_c_word(word)) color = c.keyword;
+            add(i, j, color);
+            i = j;
+            continue;
+        }
+        add(i, i + 1, c.code);
+        ++i;
+    }
+    return pieces;
+}
+
+// Whether each line of the source starts inside a /* comment.
+std::vector<bool> comment_starts(const std::vector<std::string>& lines, const Palette& c) {
+    std::vector<bool> starts;
+    bool in_comment = false;
+    for (const std::string& line : lines) {
+        starts.push_back(in_comment);
+        pieces_of(line, in_comment, c);
+    }
+    return starts;
+}
+
+// The width of a text in the code's font, as it is drawn.
+int code_width(const Browser& b, const std::string& text) {
+    if (b.code_font && b.code_measure) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(b.code_measure, text.c_str(), &w, &h) == 0) return w;
+    }
+    return text_width(text);
+}
+
+// Draws a line of code, each piece in its colour, at its place in the whole line.
+void draw_code_line(const Browser& b, int x, int y, const std::string& text, bool in_comment) {
+    if (b.code_font && !b.code_measure) {
+        // the pieces cannot be placed: the line in one colour
+        ZARN_draw_text_with_font(x, y, text.c_str(), b.code_font, b.colors.code);
+        return;
+    }
+    for (const Piece& piece : pieces_of(text, in_comment, b.colors)) {
+        const std::string part = text.substr(piece.start, piece.length);
+        if (part.find_first_not_of(' ') == std::string::npos) continue;
+        const int left = x + (piece.start == 0 ? 0 : code_width(b, text.substr(0, piece.start)));
+        if (b.code_font)
+            ZARN_draw_text_with_font(left, y, part.c_str(), b.code_font, piece.color);
+        else
+            ZARN_draw_text(left, y, part.c_str(), piece.color);
+    }
 }
 
 void draw_source(Browser& b) {
@@ -617,23 +820,34 @@ void draw_source(Browser& b) {
     std::snprintf(heading, sizeof heading, "Code source de %s : %s", e.info->program, e.info->source);
     ZARN_draw_text(kListX, 12, fit(heading, kWindowWidth - 2 * kListX).c_str(), heading_color(e.info->level));
 
-    ZARN_draw_filled_rectangle(kListX - 6, kCommandTop, kWindowWidth - 2 * kListX + 12, 48, c.command_box);
-    ZARN_draw_text(kListX, kCommandTop + 6, "Dans le dépôt :", c.label);
-    ZARN_draw_text(kListX, kCommandTop + 26, "Avec ZARN installé :", c.label);
-    ZARN_draw_text(kListX + 132, kCommandTop + 6,
-                   fit(command_in_repository(*e.info), kWindowWidth - kListX - 140).c_str(), c.command);
-    ZARN_draw_text(kListX + 132, kCommandTop + 26,
-                   fit(command_installed(*e.info), kWindowWidth - kListX - 140).c_str(), c.command);
+    if (b.source_in_comment.size() != b.source_lines.size())
+        b.source_in_comment = comment_starts(b.source_lines, c);
+    const SourceLayout l = source_layout(b);
+    const int rows = int(l.in_repository.size() + l.installed.size());
+    ZARN_draw_filled_rectangle(kListX - 6, kCommandTop, kWindowWidth - 2 * kListX + 12, 8 + rows * kCommandStep,
+                               c.command_box);
+    int y = kCommandTop + 6;
+    ZARN_draw_text(kListX, y, "Dans le dépôt :", c.label);
+    for (const std::string& line : l.in_repository) {
+        ZARN_draw_text(kCommandX, y, line.c_str(), c.command);
+        y += kCommandStep;
+    }
+    ZARN_draw_text(kListX, y, "Avec ZARN installé :", c.label);
+    for (const std::string& line : l.installed) {
+        ZARN_draw_text(kCommandX, y, line.c_str(), c.command);
+        y += kCommandStep;
+    }
 
     if (!b.source_problem.empty())
-        draw_paragraph(kListX, kCodeTop, b.source_problem, kWindowWidth - 2 * kListX, c.failure);
+        draw_paragraph(kListX, l.code_top, b.source_problem, kWindowWidth - 2 * kListX, c.failure);
     int shown = 0;
-    for (int i = b.source_top; i < int(b.source_lines.size()) && shown < kCodeLines; ++i, ++shown) {
-        int y = kCodeTop + shown * kCodeStep;
+    for (int i = b.source_top; i < int(b.source_lines.size()) && shown < l.code_lines; ++i, ++shown) {
+        int line_y = l.code_top + shown * kCodeStep;
         char number[16];
         std::snprintf(number, sizeof number, "%d", i + 1);
-        ZARN_draw_text(kNumberRight - text_width(number), y, number, c.line_number);
-        draw_code_line(b, kCodeX, y, b.source_lines[i], c.code);
+        ZARN_draw_text(kNumberRight - text_width(number), line_y, number, c.line_number);
+        draw_code_line(b, kCodeX, line_y, b.source_lines[i],
+                       std::size_t(i) < b.source_in_comment.size() && b.source_in_comment[std::size_t(i)]);
     }
 
     char where[120];
@@ -711,48 +925,65 @@ void check_keys_up(Browser& b) {
         b.wait_keys_up = false;
 }
 
-// Starts the entry's program from the repository root, its standard error into a pipe whose
-// read end is returned in *error_fd. Returns 0 or the error of posix_spawn.
-int start_program(const Browser& b, const Entry& e, pid_t* pid, int* error_fd) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return errno;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    if (!b.root.empty()) posix_spawn_file_actions_addchdir_np(&actions, b.root.c_str());
-    char* argv[] = {const_cast<char*>(e.info->program), nullptr};
-    int error = posix_spawn(pid, e.path.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (error != 0) {
-        close(fds[0]);
+// Starts the entry's program from the repository root, its standard output and standard error
+// into two pipes whose read ends are returned in *output_fd and *error_fd. Returns 0 or the
+// error of posix_spawn.
+int start_program(const Browser& b, const Entry& e, pid_t* pid, int* output_fd, int* error_fd) {
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return errno;
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        int error = errno;
+        close(out[0]);
+        close(out[1]);
         return error;
     }
-    *error_fd = fds[0];
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    if (!b.root.empty()) posix_spawn_file_actions_addchdir_np(&actions, b.root.c_str());
+    char* argv[] = {const_cast<char*>(e.info->program), nullptr};
+    // what the browser printed itself goes out before the example's lines
+    std::fflush(stdout);
+    int error = posix_spawn(pid, e.path.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    close(err[1]);
+    if (error != 0) {
+        close(out[0]);
+        close(err[0]);
+        return error;
+    }
+    *output_fd = out[0];
+    *error_fd = err[0];
     return 0;
 }
 
 // Runs the entry's program and waits for its end, keeping the window alive meanwhile; then
-// shows the list again with how it ended and what it wrote on standard error.
+// shows the list again with how it ended and what it wrote on standard output and error.
 void run_example(Browser& b, int index) {
     Entry& e = b.entries[index];
     check_program(e);  // it may have been built, or removed, since the list was drawn
     b.status_label = "Dernier lancement :";
     b.error_output.clear();
+    b.last_run = index;
     if (!e.available) {
         b.status = std::string(e.info->program) + " n'a pas été lancé : " + e.short_reason + ".";
         b.status_is_failure = true;
         return;
     }
     pid_t pid = -1;
-    int error_fd = -1;
-    int error = start_program(b, e, &pid, &error_fd);
+    int output_fd = -1, error_fd = -1;
+    int error = start_program(b, e, &pid, &output_fd, &error_fd);
     if (error != 0) {
         b.status = std::string(e.info->program) + " n'a pas pu être lancé : " + french_error(error) + ".";
         b.status_is_failure = true;
         return;
     }
-    ErrorReader errors(error_fd);
+    e.ran = true;
+    e.output.clear();
+    OutputReader output(output_fd, STDOUT_FILENO, kOutputKept);
+    OutputReader errors(error_fd, STDERR_FILENO, kErrorKept);
 
     b.running = index;
     b.view = View::list;
@@ -778,12 +1009,14 @@ void run_example(Browser& b, int index) {
         }
         if (b.close_requested) {
             stop_program(pid);
+            output.finish(200);
             errors.finish(200);
             b.running = -1;
             return;
         }
         ZARN_delay_according_to_frame_rate();
     }
+    e.output = output.finish(1000);
     b.error_output = errors.finish(1000);
     if (stepped_aside && own_window) {
         // SDL restores only a window that it knows to be minimised: the window manager's word
@@ -809,12 +1042,13 @@ void run_example(Browser& b, int index) {
 // Handles a key press in the source view.
 void source_key(Browser& b, int key, int& launch) {
     int top = b.source_top;
+    const int page = source_layout(b).code_lines;
     switch (key) {
         case ZARN_KEYBOARD_UP: --top; break;
         case ZARN_KEYBOARD_DOWN: ++top; break;
-        case ZARN_KEYBOARD_PAGEUP: top -= kCodeLines - 1; break;
+        case ZARN_KEYBOARD_PAGEUP: top -= page - 1; break;
         case ZARN_KEYBOARD_PAGEDOWN:
-        case ZARN_KEYBOARD_SPACE: top += kCodeLines - 1; break;
+        case ZARN_KEYBOARD_SPACE: top += page - 1; break;
         case ZARN_KEYBOARD_HOME: top = 0; break;
         case ZARN_KEYBOARD_END: top = last_source_top(b); break;
         case ZARN_KEYBOARD_RETURN:
@@ -955,6 +1189,9 @@ int main(int argc, char* argv[]) {
     // The code in a monospace font when the system has the usual one; the default font else.
     const char* mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
     if (access(mono, R_OK) == 0) b.code_font = ZARN_load_font(mono, 12);
+    // and the same font to measure the pieces of each line, each drawn in its colour
+    const bool measuring = b.code_font && TTF_Init() == 0;
+    if (measuring) b.code_measure = TTF_OpenFont(mono, 12);
     draw(b);
 
     while (!b.close_requested && !b.quit) {
@@ -978,6 +1215,8 @@ int main(int argc, char* argv[]) {
     }
 
     for (Entry& e : b.entries) ZARN_free_image(e.picture);
+    if (b.code_measure) TTF_CloseFont(b.code_measure);
+    if (measuring) TTF_Quit();
     ZARN_free_font(b.code_font);
     ZARN_free_window();
     return 0;
