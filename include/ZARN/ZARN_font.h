@@ -29,9 +29,9 @@ ZARN_Font* ZARN_load_font(const char* path, int size);
 /* Écrit une ligne de texte UTF-8 en `color`, son coin haut gauche en (x, y), avec les
  * caractères de `font` : comme ZARN_draw_text() avec la police par défaut. Le texte n'est
  * jamais coupé en lignes ("\n" et les autres caractères de contrôle ne dessinent rien), ce
- * qui sort de la fenêtre est coupé, et rien ne se voit avant ZARN_actualise_window(). Un caractère que la police n'a
- * pas s'écrit avec sa marque de caractère manquant ; de l'UTF-8 invalide, avec un signe de
- * remplacement.
+ * qui sort de la fenêtre est coupé, et rien ne se voit avant ZARN_actualise_window(). Un
+ * caractère que la police n'a pas s'écrit avec sa marque de caractère manquant ; de l'UTF-8
+ * invalide, avec un signe de remplacement.
  * Attention à l'ordre des paramètres : la police vient avant la couleur.
  * Ne fait rien si `font` ou `text` est NULL, si le texte est vide, ou sans fenêtre. */
 void ZARN_draw_text_with_font(int x, int y, const char* text, ZARN_Font* font,
