@@ -27,6 +27,13 @@ typedef enum ZARN_Event {
  *   key (ZARN_KEYBOARD_*), modifier (ZARN_KMOD_*), character (the code point that the press
  *   types, 0 if none and on releases; 13, 27, 8 and 9 for Return, Escape, Backspace and Tab),
  *   state (ZARN_PRESSED or ZARN_RELEASED).
+ *   Un caractère tapé sans appui de touche à lui (méthode de saisie, touche de composition,
+ *   clavier virtuel, programme qui simule la frappe sur un code de touche libre) arrive comme un
+ *   appui de code ZARN_KEYBOARD_UNKNOWN qui porte ce caractère, suivi aussitôt de son
+ *   relâchement (ZARN_KEYBOARD_UNKNOWN, caractère 0) ; un texte de plusieurs caractères donne
+ *   un appui et un relâchement par caractère. Un appui attend son caractère une vingtaine de
+ *   millisecondes au plus : s'il est livré sans lui, le caractère arrivé en retard va
+ *   seulement à la zone de saisie qui a le clavier, et ne donne pas un second appui.
  * - ZARN_MOUSE_BUTTON (press and release): x, y, button (ZARN_BUTTON_*), state; key receives
  *   ZARN_KEYBOARD_UNKNOWN and modifier the current modifier state.
  * - ZARN_MOUSE_MOTION: x, y (drawing-area pixels). Motions that pile up are merged.

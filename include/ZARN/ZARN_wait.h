@@ -14,7 +14,8 @@ void ZARN_wait_seconds(int seconds);
 /* Waits for a key press and stores its key code (ZARN_KEYBOARD_*), modifier state (ZARN_KMOD_*)
  * and typed character (code point, 0 if none); each pointer may be null. Clicks, motions and
  * releases that come first are dropped. Without a window, writes one line on standard error and
- * returns at once, writing nothing. */
+ * returns at once, writing nothing. Un caractère tapé sans appui de touche à lui termine
+ * l'attente avec le code ZARN_KEYBOARD_UNKNOWN et ce caractère (voir ZARN_get_event). */
 void ZARN_wait_keyboard(int* key, int* modifier, int* character);
 
 /* Waits for a press of any mouse button and stores its position in drawing-area pixels; each
