@@ -135,7 +135,9 @@ void pump_events() {
     SDL_PumpEvents();
     SDL_Event batch[32];
     std::vector<PlainInput> inputs;
-    int count = 0;
+    int count = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (count <= 0) return;
+    inputs.reserve(size_t(count));
     while ((count = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
         for (int i = 0; i < count; ++i) {
             PlainInput in;
