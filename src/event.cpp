@@ -134,17 +134,15 @@ void pump_events() {
     // SDL's waits leave in its queue, and would miss what came after it until the next call.
     SDL_PumpEvents();
     SDL_Event batch[32];
-    std::vector<PlainInput> inputs;
-    int count = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-    if (count <= 0) return;
-    inputs.reserve(size_t(count));
-    while ((count = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
-        for (int i = 0; i < count; ++i) {
+    Delivery delivery;
+    int count = 0;
+    while (lib.window && (count = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
+        for (int i = 0; i < count && lib.window; ++i) {
             PlainInput in;
-            if (plain_from_sdl(batch[i], in)) inputs.push_back(std::move(in));
+            if (plain_from_sdl(batch[i], in)) delivery.add(in);
         }
     }
-    deliver(inputs.data(), inputs.size());
+    delivery.finish();
 }
 
 bool take_input(InputEvent& out) {

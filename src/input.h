@@ -35,8 +35,19 @@ struct PlainInput {
     int x = 0, y = 0;         // BUTTON, MOTION: drawing-area pixels
 };
 
-// Delivers `count` inputs, in order. Close requests among them are acted on once, after all
-// of them are queued (a close asks through two SDL events at once).
+// Inputs delivered together, as one pump of the system's events brings them: each is queued
+// at once, and close requests among them are acted on once, by finish(), after all of them
+// are queued (a close asks through two SDL events at once).
+class Delivery {
+public:
+    void add(const PlainInput& input);
+    void finish();
+
+private:
+    bool close_requested_ = false;
+};
+
+// Delivers `count` inputs, in order, together.
 void deliver(const PlainInput* inputs, size_t count);
 inline void deliver(const PlainInput& input) { deliver(&input, 1); }
 

@@ -162,23 +162,28 @@ bool awaits_text(const InputEvent& event) {
     return event.kind == ZARN_KEY && event.character == kAwaitingText;
 }
 
+void Delivery::add(const PlainInput& in) {
+    switch (in.kind) {
+        case PlainInput::KEY: deliver_key(in); break;
+        case PlainInput::TEXT: deliver_text(in); break;
+        case PlainInput::BUTTON: deliver_button(in); break;
+        case PlainInput::MOTION: deliver_motion(in); break;
+        case PlainInput::CLOSE: close_requested_ = true; break;
+        case PlainInput::TEXT_GAVE_UP: deliver_gave_up(); break;
+    }
+}
+
+void Delivery::finish() {
+    if (!close_requested_) return;
+    close_requested_ = false;
+    ++library().pace.inputs_arrived;
+    handle_close_request();
+}
+
 void deliver(const PlainInput* inputs, size_t count) {
-    bool close_requested = false;
-    for (size_t i = 0; i < count; ++i) {
-        const PlainInput& in = inputs[i];
-        switch (in.kind) {
-            case PlainInput::KEY: deliver_key(in); break;
-            case PlainInput::TEXT: deliver_text(in); break;
-            case PlainInput::BUTTON: deliver_button(in); break;
-            case PlainInput::MOTION: deliver_motion(in); break;
-            case PlainInput::CLOSE: close_requested = true; break;
-            case PlainInput::TEXT_GAVE_UP: deliver_gave_up(); break;
-        }
-    }
-    if (close_requested) {
-        ++library().pace.inputs_arrived;
-        handle_close_request();
-    }
+    Delivery delivery;
+    for (size_t i = 0; i < count; ++i) delivery.add(inputs[i]);
+    delivery.finish();
 }
 
 }  // namespace zarn
