@@ -70,7 +70,7 @@ struct InputEvent {
     int x = 0, y = 0;          // pointer position in drawing-area pixels
     int button = 0;            // ZARN_BUTTON_*
     bool repeat = false;       // a key press repeated by a held key
-    std::string text;          // UTF-8 typed by a key press; the line of a ZARN_PROMPT event
+    std::string text;          // UTF-8 typed by a key press, or late; the line of a ZARN_PROMPT event
     ZARN_Prompt* prompt = nullptr;
 };
 // Kind of a queued input that only an input box takes: text that came after its key press
