@@ -1,16 +1,17 @@
-// Events: what SDL reports is translated into the library's own bounded queue (keys with
-// their typed character, buttons, motions), exposures and close requests are handled on the
-// way, and ZARN_get_event hands the inputs out one at a time without waiting.
+// Events, the first half of the input path: what SDL reports becomes plain inputs (keys,
+// typed text, buttons, motions, close requests), exposures are handled on the way, and a key
+// press that waits for its text is given up on after a short while. The second half
+// (input_deliver.cpp) queues them; ZARN_get_event hands them out one at a time without waiting.
 #include <cstdlib>
 #include <cstring>
 
+#include "input.h"
 #include "internal.h"
 #include "platform.h"
 
 namespace zarn {
 namespace {
 
-constexpr size_t kQueueLimit = 1024;
 constexpr int kTextDelayMs = 20;  // how long a key press may wait for the text it types
 
 // SDL 1.2 button numbers: 4 and 5 were the wheel, the side buttons came after.
@@ -47,18 +48,6 @@ bool may_type_text(const SDL_Keysym& sym) {
            (sym.scancode >= SDL_SCANCODE_KP_DIVIDE && sym.scancode <= SDL_SCANCODE_KP_PERIOD);
 }
 
-// The first code point of a valid UTF-8 text.
-int first_code_point(const char* text) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    if (s[0] < 0x80) return s[0];
-    if ((s[0] & 0xE0) == 0xC0) return ((s[0] & 0x1F) << 6) | (s[1] & 0x3F);
-    if ((s[0] & 0xF0) == 0xE0) return ((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
-    return ((s[0] & 0x07) << 18) | ((s[1] & 0x3F) << 12) | ((s[2] & 0x3F) << 6) | (s[3] & 0x3F);
-}
-
-// Key presses still waiting for their text are marked by this flag in `character`.
-constexpr int kAwaitingText = -1;
-
 // The pointer position of an SDL mouse event, in drawing-area pixels. SDL's renderer already
 // converts its window's events; the window's surface shows the image as it is, or scaled.
 void drawing_position(int wx, int wy, int* x, int* y) {
@@ -67,115 +56,73 @@ void drawing_position(int wx, int wy, int* x, int* y) {
     if (library().window_surface) window_to_drawing(x, y);
 }
 
-void push(InputEvent&& event) {
-    ++library().pace.inputs_arrived;
-    std::deque<InputEvent>& queue = library().queue;
-    if (queue.size() >= kQueueLimit) {
-        // make room by dropping the oldest motion; keys and buttons are never dropped
-        for (auto it = queue.begin(); it != queue.end(); ++it) {
-            if (it->kind == ZARN_MOUSE_MOTION) {
-                queue.erase(it);
-                break;
-            }
-        }
-    }
-    queue.push_back(std::move(event));
-}
-
-void attach_text(const char* text) {
-    ++library().pace.inputs_arrived;
-    std::deque<InputEvent>& queue = library().queue;
-    // the text belongs to the key press just before it (a few events back at most)
-    int looked = 0;
-    for (auto it = queue.rbegin(); it != queue.rend() && looked < 3; ++it, ++looked) {
-        if (it->kind == ZARN_KEY && it->state == ZARN_PRESSED) {
-            if (it->character != kAwaitingText) return;
-            it->text = sanitize_utf8(text);
-            it->character = it->text.empty() ? 0 : first_code_point(it->text.c_str());
-            return;
-        }
-    }
-}
-
-void translate(const SDL_Event& e, bool& close_requested) {
+// The plain input of an SDL event; false for events that are no input (those are handled
+// here: exposures, display changes).
+bool plain_from_sdl(const SDL_Event& e, PlainInput& in) {
     switch (e.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            InputEvent event;
-            event.kind = ZARN_KEY;
-            event.key = key_from_sdl(e.key.keysym.sym, e.key.keysym.scancode);
-            event.modifier = modifier_from_sdl(e.key.keysym.mod);
-            event.state = e.type == SDL_KEYDOWN ? ZARN_PRESSED : ZARN_RELEASED;
-            event.repeat = e.key.repeat != 0;
-            // held keys repeat only for an input box; otherwise the repeats never queue up
-            if (event.repeat && !library().input_filter) break;
-            if (e.type == SDL_KEYDOWN) {
-                event.character = control_character(e.key.keysym.sym);
-                if (event.character == 0 && may_type_text(e.key.keysym)) event.character = kAwaitingText;
+        case SDL_KEYUP:
+            in.kind = PlainInput::KEY;
+            in.key = key_from_sdl(e.key.keysym.sym, e.key.keysym.scancode);
+            in.modifier = modifier_from_sdl(e.key.keysym.mod);
+            in.down = e.type == SDL_KEYDOWN;
+            in.repeat = e.key.repeat != 0;
+            if (in.down) {
+                in.character = control_character(e.key.keysym.sym);
+                in.text_follows = in.character == 0 && may_type_text(e.key.keysym);
             }
-            push(std::move(event));
-            break;
-        }
+            return true;
         case SDL_TEXTINPUT:
-            attach_text(e.text.text);
-            break;
+            in.kind = PlainInput::TEXT;
+            in.text = sanitize_utf8(e.text.text);
+            in.modifier = modifier_from_sdl(SDL_GetModState());
+            return true;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            InputEvent event;
-            event.kind = ZARN_MOUSE_BUTTON;
-            event.button = button_from_sdl(e.button.button);
-            event.state = e.type == SDL_MOUSEBUTTONDOWN ? ZARN_PRESSED : ZARN_RELEASED;
-            drawing_position(e.button.x, e.button.y, &event.x, &event.y);
-            event.modifier = modifier_from_sdl(SDL_GetModState());
-            push(std::move(event));
-            break;
-        }
-        case SDL_MOUSEMOTION: {
-            std::deque<InputEvent>& queue = library().queue;
-            int x = 0, y = 0;
-            drawing_position(e.motion.x, e.motion.y, &x, &y);
-            if (!queue.empty() && queue.back().kind == ZARN_MOUSE_MOTION) {
-                // a motion replaces the motion queued just before it
-                ++library().pace.inputs_arrived;
-                queue.back().x = x;
-                queue.back().y = y;
-                break;
-            }
-            InputEvent event;
-            event.kind = ZARN_MOUSE_MOTION;
-            event.x = x;
-            event.y = y;
-            push(std::move(event));
-            break;
-        }
+        case SDL_MOUSEBUTTONUP:
+            in.kind = PlainInput::BUTTON;
+            in.button = button_from_sdl(e.button.button);
+            in.down = e.type == SDL_MOUSEBUTTONDOWN;
+            drawing_position(e.button.x, e.button.y, &in.x, &in.y);
+            in.modifier = modifier_from_sdl(SDL_GetModState());
+            return true;
+        case SDL_MOUSEMOTION:
+            in.kind = PlainInput::MOTION;
+            drawing_position(e.motion.x, e.motion.y, &in.x, &in.y);
+            return true;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_requested = true;
-            else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                     e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                     e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                in.kind = PlainInput::CLOSE;
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 show_again();
             else if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                 pace_follow_display();
-            break;
+            return false;
         case SDL_QUIT:
-            close_requested = true;
-            break;
+            in.kind = PlainInput::CLOSE;
+            return true;
         default:
-            break;
+            return false;
     }
 }
 
-// A key press still waiting for its text: pump a little longer so that it comes along.
-void wait_for_text_of_front() {
+// A key press at the front still waiting for its text: pump a little longer so that it comes
+// along, and give up on it when it does not come in time, or when other inputs came after
+// the press and the text did not.
+void settle_text_of_front() {
     std::deque<InputEvent>& queue = library().queue;
     const uint64_t limit = platform::now_ns() + uint64_t(kTextDelayMs) * 1000000u;
-    while (!queue.empty() && queue.front().character == kAwaitingText && queue.size() == 1 &&
-           platform::now_ns() < limit) {
+    while (queue.size() == 1 && awaits_text(queue.front()) && platform::now_ns() < limit) {
         platform::wait_for_sdl_event(2);
         pump_events();
     }
-    if (!queue.empty() && queue.front().character == kAwaitingText) queue.front().character = 0;
+    if (!queue.empty() && awaits_text(queue.front())) {
+        PlainInput gave_up;
+        gave_up.kind = PlainInput::TEXT_GAVE_UP;
+        deliver(gave_up);
+    }
 }
 
 }  // namespace
@@ -183,30 +130,31 @@ void wait_for_text_of_front() {
 void pump_events() {
     Library& lib = library();
     if (!lib.window) return;
-    bool close_requested = false;
     // Pumped then taken in batches, not with SDL_PollEvent: that one stops at the marker that
     // SDL's waits leave in its queue, and would miss what came after it until the next call.
     SDL_PumpEvents();
     SDL_Event batch[32];
+    Delivery delivery;
     int count = 0;
-    while (lib.window && (count = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)
-        for (int i = 0; i < count && lib.window; ++i) translate(batch[i], close_requested);
-    if (close_requested) {
-        ++lib.pace.inputs_arrived;
-        handle_close_request();
+    while (lib.window && (count = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
+        for (int i = 0; i < count && lib.window; ++i) {
+            PlainInput in;
+            if (plain_from_sdl(batch[i], in)) delivery.add(in);
+        }
     }
+    delivery.finish();
 }
 
 bool take_input(InputEvent& out) {
     Library& lib = library();
     while (!lib.queue.empty()) {
-        if (lib.queue.front().character == kAwaitingText) wait_for_text_of_front();
+        if (awaits_text(lib.queue.front())) settle_text_of_front();
         if (lib.queue.empty()) return false;
         InputEvent event = std::move(lib.queue.front());
         lib.queue.pop_front();
         ++lib.pace.inputs_taken;
-        if (event.character == kAwaitingText) event.character = 0;
         if (event.kind != ZARN_PROMPT && lib.input_filter && lib.input_filter(event)) continue;
+        if (event.kind == INPUT_LATE_TEXT) continue;  // for a box only
         if (event.repeat) continue;  // a held key gives one press
         out = std::move(event);
         return true;

@@ -71,9 +71,12 @@ struct InputEvent {
     int x = 0, y = 0;          // pointer position in drawing-area pixels
     int button = 0;            // ZARN_BUTTON_*
     bool repeat = false;       // a key press repeated by a held key
-    std::string text;          // UTF-8 typed by a key press; the line of a ZARN_PROMPT event
+    std::string text;          // UTF-8 typed by a key press, or late; the line of a ZARN_PROMPT event
     ZARN_Prompt* prompt = nullptr;
 };
+// Kind of a queued input that only an input box takes: text that came after its key press
+// had already gone out without it. Never delivered to the program.
+constexpr int INPUT_LATE_TEXT = 100;
 
 // Kinds of input that a blocking wait can end on.
 enum WaitCause : unsigned {
@@ -145,6 +148,11 @@ struct Library {
 
     // input
     std::deque<InputEvent> queue;
+    // Whose is typed text that finds no key press waiting for it (input_deliver.cpp): none
+    // (it came with no key of its own), a press that went out without it, or a repeat of a
+    // held key that was dropped.
+    enum class StrayText : unsigned char { KEYLESS, LATE, REPEAT };
+    StrayText stray_text = StrayText::KEYLESS;
     // Sees every input before it is delivered or waited on; returns true when it took the
     // input for itself (the input boxes use it). Null when no box exists.
     std::function<bool(InputEvent&)> input_filter;

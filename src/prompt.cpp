@@ -135,8 +135,8 @@ bool is_validation(const InputEvent& event) {
     return event.key == ZARN_KEYBOARD_RETURN || event.key == ZARN_KEYBOARD_KP_ENTER;
 }
 
-// Applies a key press to the box's line (Backspace, or the text it typed). Validation and
-// Escape are the caller's.
+// Applies a key press to the box's line (Backspace, or the text it typed), or text that came
+// late for its press. Validation and Escape are the caller's.
 void edit(ZARN_Prompt& box, const InputEvent& press) {
     bool changed;
     if (press.key == ZARN_KEYBOARD_BACKSPACE) changed = erase_last_character(box.line);
@@ -231,7 +231,9 @@ bool is_click_button(int button) {
 // The running blocking box takes every key and mouse input until its line is validated.
 bool filter_for_blocking(ZARN_Prompt& box, InputEvent& event) {
     if (box.validated) return false;  // what comes after the validation is the program's
-    if (event.kind == ZARN_KEY && event.state == ZARN_PRESSED) {
+    if (event.kind == INPUT_LATE_TEXT) {
+        edit(box, event);
+    } else if (event.kind == ZARN_KEY && event.state == ZARN_PRESSED) {
         // a held Return does not validate again (nor validate a line it did not start)
         if (is_validation(event)) {
             if (!event.repeat) {
@@ -259,6 +261,10 @@ bool filter_for_event_boxes(InputEvent& event) {
     }
     ZARN_Prompt* focus = r.keyboard;
 
+    if (event.kind == INPUT_LATE_TEXT) {
+        if (focus) edit(*focus, event);
+        return focus != nullptr;
+    }
     if (event.kind == ZARN_MOUSE_MOTION) return focus != nullptr;
     if (event.kind == ZARN_MOUSE_BUTTON) {
         const uint32_t bit = button_bit(event.button);
@@ -311,7 +317,8 @@ bool filter_for_event_boxes(InputEvent& event) {
 }
 
 bool prompt_filter(InputEvent& event) {
-    if (event.kind != ZARN_KEY && event.kind != ZARN_MOUSE_BUTTON && event.kind != ZARN_MOUSE_MOTION)
+    if (event.kind != ZARN_KEY && event.kind != ZARN_MOUSE_BUTTON && event.kind != ZARN_MOUSE_MOTION &&
+        event.kind != INPUT_LATE_TEXT)
         return false;
     PromptRegistry& r = registry();
     if (r.blocking) return filter_for_blocking(*r.blocking, event);

@@ -184,6 +184,7 @@ void close_window() {
     lib.surface_width = lib.surface_height = 0;
     lib.full_screen = false;
     lib.queue.clear();
+    lib.stray_text = Library::StrayText::KEYLESS;
     lib.pace.shown_ns = 0;
     // the copy kept by ZARN_save_screen belongs to this window
     saved_screen() = SavedScreen();

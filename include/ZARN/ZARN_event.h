@@ -28,6 +28,13 @@ typedef enum ZARN_Event {
  *   un relâchement) : key (ZARN_KEYBOARD_*), modifier (ZARN_KMOD_*), character (le point de
  *   code que l'appui tape, 0 s'il n'en tape pas et pour les relâchements ; 13, 27, 8 et 9 pour
  *   Entrée, Échap, Retour arrière et Tab), state (ZARN_PRESSED ou ZARN_RELEASED).
+ *   Un caractère tapé sans appui de touche à lui (méthode de saisie, touche de composition,
+ *   clavier virtuel, programme qui simule la frappe sur un code de touche libre) arrive comme un
+ *   appui de code ZARN_KEYBOARD_UNKNOWN qui porte ce caractère, suivi aussitôt de son
+ *   relâchement (ZARN_KEYBOARD_UNKNOWN, caractère 0) ; un texte de plusieurs caractères donne
+ *   un appui et un relâchement par caractère. Un appui attend son caractère une vingtaine de
+ *   millisecondes au plus : s'il est livré sans lui, le caractère arrivé en retard va
+ *   seulement à la zone de saisie qui a le clavier, et ne donne pas un second appui.
  * - ZARN_MOUSE_BUTTON (appui et relâchement) : x, y, button (ZARN_BUTTON_*), state ; key reçoit
  *   ZARN_KEYBOARD_UNKNOWN et modifier l'état actuel des modificateurs.
  * - ZARN_MOUSE_MOTION : x, y (en pixels de la zone de dessin). Des mouvements accumulés sont

@@ -16,7 +16,9 @@ void ZARN_wait_seconds(int seconds);
 /* Attend l'appui d'une touche et range son code (ZARN_KEYBOARD_*), l'état des modificateurs
  * (ZARN_KMOD_*) et le caractère tapé (son point de code, 0 s'il n'y en a pas) ; chaque pointeur
  * peut être nul. Les clics, mouvements et relâchements qui viennent avant sont perdus. Sans
- * fenêtre, écrit une ligne sur la sortie d'erreur et rend la main aussitôt, sans rien écrire. */
+ * fenêtre, écrit une ligne sur la sortie d'erreur et rend la main aussitôt, sans rien écrire.
+ * Un caractère tapé sans appui de touche à lui termine l'attente avec le code
+ * ZARN_KEYBOARD_UNKNOWN et ce caractère (voir ZARN_get_event). */
 void ZARN_wait_keyboard(int* key, int* modifier, int* character);
 
 /* Attend l'appui d'un bouton de la souris et range sa position en pixels de la zone de dessin ;

@@ -881,6 +881,33 @@ void Display::type_text(const std::string& utf8) {
     }
 }
 
+void Display::type_on_spare_key(const std::string& utf8) {
+    int min_code, max_code, per_code = 0;
+    XDisplayKeycodes(x_, &min_code, &max_code);
+    KeySym* map = XGetKeyboardMapping(x_, KeyCode(min_code), max_code - min_code + 1, &per_code);
+    int spare = 0;
+    for (int k = max_code; map && k >= min_code && !spare; --k) {
+        bool empty = true;
+        for (int l = 0; l < per_code; ++l) empty = empty && map[(k - min_code) * per_code + l] == NoSymbol;
+        if (empty) spare = k;
+    }
+    if (map) XFree(map);
+    if (!spare) throw Failure("no keycode is free to type \"" + utf8 + "\" on");
+    for (size_t i = 0; i < utf8.size();) {
+        KeySym syms[2] = {keysym_of(next_code_point(utf8, i)), NoSymbol};
+        syms[1] = syms[0];
+        XChangeKeyboardMapping(x_, spare, 2, syms, 1);
+        XSync(x_, False);
+        sleep_seconds(0.05);  // the program reads the new mapping before the key
+        key_code(unsigned(spare), true);
+        key_code(unsigned(spare), false);
+        sleep_seconds(0.1);  // and looks the key up before the mapping goes away
+        KeySym none[2] = {NoSymbol, NoSymbol};
+        XChangeKeyboardMapping(x_, spare, 2, none, 1);
+        XSync(x_, False);
+    }
+}
+
 void Display::move_pointer_root(int x, int y) {
     XTestFakeMotionEvent(x_, DefaultScreen(x_), x, y, CurrentTime);
     XSync(x_, False);
@@ -1193,6 +1220,11 @@ void Window::release_key(const std::string& keysym) {
 void Window::type_text(const std::string& utf8) {
     ensure_active();
     display_->type_text(utf8);
+}
+
+void Window::type_on_spare_key(const std::string& utf8) {
+    ensure_active();
+    display_->type_on_spare_key(utf8);
 }
 
 void Window::move_pointer(int x, int y) {

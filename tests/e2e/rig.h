@@ -206,6 +206,11 @@ public:
     // is typed as the dead key then the base letter. Throws Failure for a character the
     // layout does not have.
     void type_text(const std::string& utf8);
+    // Types a UTF-8 text the way test tools and virtual keyboards do for characters that
+    // may be on no key: each character's key symbol is put on a keycode that has none,
+    // that keycode is pressed and released, and then emptied again. The program gets the
+    // text with no key press of its own. Throws Failure if no keycode is free.
+    void type_on_spare_key(const std::string& utf8);
     // Pointer, in root (screen) coordinates.
     void move_pointer_root(int x, int y);
     void press_button(int button = 1);
@@ -286,6 +291,7 @@ public:
     void press_key(const std::string& keysym);
     void release_key(const std::string& keysym);
     void type_text(const std::string& utf8);
+    void type_on_spare_key(const std::string& utf8);
     // Pointer input, at (x, y) of the drawing area: moves the pointer there first.
     void click(int x, int y, int button = 1);
     void press_button(int x, int y, int button = 1);

@@ -72,13 +72,18 @@ TEST(MediumKeyboardEvents, CountsPressesOnlyAndEndsOnTheReleaseOfQ) {
     window.key("Escape");
     expect_shows(window, keyboard_screen(reference, 12), "after ten more keys");
     window.save_screenshot("medium_1_keyboard_events");
+    // a character typed on no key of its own (as test tools and virtual keyboards send it)
+    // is one press too, and its release does not end the program
+    window.type_on_spare_key("É");
+    expect_shows(window, keyboard_screen(reference, 13), "after an É typed on no key");
+    expect_unchanged(program, window, keyboard_screen(reference, 13), "the end of the É");
 
     // Pressing q counts; a click while q is held does not end the program, since the click's
     // release is no release of q; releasing q ends it at once.
     window.press_key("q");
-    expect_shows(window, keyboard_screen(reference, 13), "after pressing q");
+    expect_shows(window, keyboard_screen(reference, 14), "after pressing q");
     window.click(300, 200);
-    expect_unchanged(program, window, keyboard_screen(reference, 13), "a click with q held");
+    expect_unchanged(program, window, keyboard_screen(reference, 14), "a click with q held");
     const e2e::Clock::time_point released = e2e::Clock::now();
     window.release_key("q");
     const e2e::Exit end = program.wait_exit(5);

@@ -230,6 +230,9 @@ TEST(MediumKeyboardAccents, DrawsTheTypedCharacterAndEndsTwoSecondsAfterEscape) 
     expect_shows(window, accents_screen(reference, ""), "after an arrow key");
     window.type_text("z");
     expect_shows(window, accents_screen(reference, "z"), "the character z");
+    // a character that comes with no key press of its own is drawn all the same
+    window.type_on_spare_key("É");
+    expect_shows(window, accents_screen(reference, "É"), "the character É typed on no key");
     const e2e::Clock::time_point escape = e2e::Clock::now();
     window.key("Escape");
     expect_shows(window, accents_screen(reference, ""), "after Escape");

@@ -1,11 +1,13 @@
 // End-to-end tests of the input boxes: the blocking box of beginner 7 (accented text typed on
 // a French layout, Backspace over an accented letter, the echo of the line, a line wider than
-// the box), the two event boxes of medium 3 (only "quit", exactly, in the right-hand box ends
+// the box, a character typed with no key of its own), the two event boxes of medium 3 (only "quit", exactly, in the right-hand box ends
 // it) and the mixed events of medium 4 (nothing is delivered while a box has the keyboard).
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "internal.h"
+#include "reference.h"
 #include "rig.h"
 
 namespace {
@@ -143,6 +145,32 @@ TEST(Prompt, ALineWiderThanTheBoxStaysInsideItAndIsEchoedWhole) {
 TEST(Prompt, AnEmptyLineIsEchoedAsNothing) {
     PromptRun run = run_beginner_prompt("", {});
     EXPECT_EQ(run.echo.count_where(e2e::not_black), 0);
+}
+
+TEST(Prompt, ACharacterTypedWithNoKeyOfItsOwnGoesIntoTheLine) {
+    e2e::Reference reference(640, 480);
+    reference.clear();
+    const ZARN_Color green = ZARN_rgba(0, 255, 0, 255);
+    ZARN_draw_text(10, 10, "Veuillez entrer un message dans la fenêtre ci-dessous.", green);
+    ZARN_draw_text(10, 80, "Éric", green);
+    const Image want = reference.image();
+
+    e2e::Display display;
+    e2e::Program program(display, "beginner_7_prompt");
+    e2e::Window window = display.find_window("beginner - 7 - prompt", program);
+    const Image first = window.wait_until([](const Image& i) { return i.at(10, 70) == e2e::kRed; },
+                                          "the input box's outline");
+    // É the way test tools type it: on a spare keycode, which SDL knows no key for
+    window.type_on_spare_key("É");
+    Image inside = settled_change(window, kBoxInside, first.crop(kBoxInside), "the É in the box");
+    window.type_text("ric");
+    settled_change(window, kBoxInside, inside, "Éric in the box");
+    window.key("Return");
+    e2e::expect_shows(window, want, "the echo of \"Éric\"");
+    e2e::Exit end = program.wait_exit(10);
+    EXPECT_TRUE(end.exited) << program.describe();
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(program.standard_error(), "");
 }
 
 // ------------------------------------------------------------------ medium 3
