@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "clock.h"
 #include "input.h"
 #include "internal.h"
 #include "platform.h"
@@ -113,8 +114,8 @@ bool plain_from_sdl(const SDL_Event& e, PlainInput& in) {
 // the press and the text did not.
 void settle_text_of_front() {
     std::deque<InputEvent>& queue = library().queue;
-    const uint64_t limit = platform::now_ns() + uint64_t(kTextDelayMs) * 1000000u;
-    while (queue.size() == 1 && awaits_text(queue.front()) && platform::now_ns() < limit) {
+    const uint64_t limit = now_ns() + uint64_t(kTextDelayMs) * kNanosecondsPerMillisecond;
+    while (queue.size() == 1 && awaits_text(queue.front()) && now_ns() < limit) {
         platform::wait_for_sdl_event(2);
         pump_events();
     }
