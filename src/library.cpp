@@ -83,9 +83,9 @@ void report(const char* format, ...) {
             if (c == '\n' || c == '\r') c = ' ';
     }
     va_end(again);
-    std::fputs("ZARN : ", stderr);
-    std::fputs(line.c_str(), stderr);
-    std::fputc('\n', stderr);
+    // one write for the whole line, which another thread's lines cannot then cut
+    line = "ZARN : " + line + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }
 
