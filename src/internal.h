@@ -46,8 +46,9 @@ inline ZARN_Color make_color(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 
 // ------------------------------------------------------------------ images
 // Largest side, and largest pixel count, that the library makes an image of. An image of
-// 2^25 pixels holds 128 MiB; loading one keeps the decoded picture and the image alive together
-// for a moment, 256 MiB at most.
+// 2^25 pixels holds 128 MiB; loading a PNG needs nothing more (decoded in place), the other
+// formats keep SDL2_image's decoded picture alive with it for a moment, and a progressive
+// JPEG's decoder keeps every coefficient meanwhile: 384 MiB at most in all.
 constexpr int kMaxImageSide = 16384;
 constexpr int64_t kMaxImagePixels = int64_t(1) << 25;
 inline bool image_size_allowed(int64_t width, int64_t height) {

@@ -22,8 +22,13 @@ ZARN_BEGIN_DECLS
  * on), is larger than 256 MiB, is of another format or is damaged, writes one line on standard
  * error naming the file and the reason and returns NULL. So too, before anything is decoded,
  * for an image whose header declares more than 16384 pixels a side or 2^25 (33,554,432) pixels
- * in all; for a GIF that counts its screen and each of its frames. An image at that limit
- * holds 128 MiB, and its loading needs twice that for a moment. */
+ * in all; for a GIF that counts its screen and each of its frames. Une image à cette limite
+ * occupe 128 Mio ; son chargement demande en plus, un instant, rien pour un PNG, au plus
+ * 128 Mio pour un BMP, un GIF ou un JPEG d'une seule passe, et au plus 256 Mio pour un JPEG
+ * progressif ou à plusieurs passes, dont le décodeur garde tous les coefficients (384 Mio en
+ * tout au pire, pour quatre composantes en pleine résolution). Un JPEG dont les passes
+ * demanderaient un décodage trop long (au plus 1000 passes, et moins pour une grande image)
+ * est refusé avant d'être décodé, avec une ligne qui en donne le nombre. */
 ZARN_Image* ZARN_load_image(const char* path);
 
 /* Releases the image. The pointer must not be used afterwards. Does nothing with NULL. */
