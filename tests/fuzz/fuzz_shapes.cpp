@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             xs.assign(size_t(n > 0 ? n : 0), 0);
             ys.assign(xs.size(), 0);
             for (size_t i = 0; i < xs.size(); ++i) {
-                xs[i] = in.remaining_bytes() > 0 ? number(in) : a + int(i);
-                ys[i] = in.remaining_bytes() > 0 ? number(in) : b - int(i);
+                xs[i] = in.remaining_bytes() > 0 ? number(in) : int(unsigned(a) + unsigned(i));
+                ys[i] = in.remaining_bytes() > 0 ? number(in) : int(unsigned(b) - unsigned(i));
             }
             const int* px = n > 0 ? xs.data() : nullptr;
             const int* py = n > 0 ? ys.data() : nullptr;

@@ -142,52 +142,62 @@ void write_file(const std::string& name, const std::string& bytes) {
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-void make_files() {
-    char pattern[] = "/tmp/zarn_hostile_images_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_directory = pattern;
-    write_file("scan_bomb.jpg", progressive_jpeg(16384, 2048, 20000));
+// Makes the case's file `name` (only that one: each case runs in a process of its own).
+void make_file(const std::string& name) {
+    if (g_directory.empty()) {
+        char pattern[] = "/tmp/zarn_hostile_images_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        g_directory = pattern;
+    }
+    if (name == "scan_bomb.jpg") write_file(name, progressive_jpeg(16384, 2048, 20000));
     // 8192 x 1024: 131072 blocks a scan, 800 scans at most
-    write_file("scans_at_limit.jpg", progressive_jpeg(8192, 1024, 799));
-    write_file("scans_over_limit.jpg", progressive_jpeg(8192, 1024, 800));
-    write_file("small_many_scans.jpg", progressive_jpeg(64, 64, 1000));
-    write_file("progressive_at_pixel_limit.jpg", progressive_jpeg(16384, 2048, 9));
+    if (name == "scans_at_limit.jpg") write_file(name, progressive_jpeg(8192, 1024, 799));
+    if (name == "scans_over_limit.jpg") write_file(name, progressive_jpeg(8192, 1024, 800));
+    if (name == "small_many_scans.jpg") write_file(name, progressive_jpeg(64, 64, 1000));
+    if (name == "progressive_at_pixel_limit.jpg") write_file(name, progressive_jpeg(16384, 2048, 9));
 
     const std::string good = png(64);
-    write_file("good.png", good);
-    write_file("truncated.png", good.substr(0, good.size() / 2));
-    std::string bad_crc = good;
-    bad_crc[32] ^= 0x55;  // the last byte of the header chunk's CRC
-    write_file("bad_crc.png", bad_crc);
-    // the data's CRC made right again over compressed bytes that do not inflate
-    const size_t idat = good.find("IDAT");
-    const uint32_t length = uint32_t(uint8_t(good[idat - 4])) << 24 | uint32_t(uint8_t(good[idat - 3])) << 16 |
-                            uint32_t(uint8_t(good[idat - 2])) << 8 | uint8_t(good[idat - 1]);
-    std::string garbage = good.substr(idat + 4, 2) + std::string(length - 2, '\xEE');
-    write_file("bad_data.png", good.substr(0, idat - 4) + png_chunk("IDAT", garbage) +
-                                   good.substr(idat + 8 + length));
-    // valid pictures that make libpng warn: an ancillary chunk with a wrong CRC, a text whose
-    // compressed text inflates to 1 GiB of zeros
-    std::string text_bad_crc = png_chunk("tEXt", std::string("Title\0bonjour", 13));
-    text_bad_crc[text_bad_crc.size() - 1] ^= 1;
-    write_file("warns.png", png(64, text_bad_crc));
-    std::string zeros(size_t(1) << 20, '\0');
-    z_stream z{};
-    deflateInit(&z, 9);
-    std::string bomb;
-    std::vector<unsigned char> out(1 << 16);
-    for (int i = 0; i < 1024; ++i) {
-        z.next_in = reinterpret_cast<Bytef*>(zeros.data());
-        z.avail_in = uInt(zeros.size());
-        do {
-            z.next_out = out.data();
-            z.avail_out = uInt(out.size());
-            deflate(&z, i == 1023 ? Z_FINISH : Z_NO_FLUSH);
-            bomb.append(reinterpret_cast<char*>(out.data()), out.size() - z.avail_out);
-        } while (z.avail_out == 0);
+    if (name == "good.png") write_file(name, good);
+    if (name == "truncated.png") write_file(name, good.substr(0, good.size() / 2));
+    if (name == "bad_crc.png") {
+        std::string bad_crc = good;
+        bad_crc[32] ^= 0x55;  // the last byte of the header chunk's CRC
+        write_file(name, bad_crc);
     }
-    deflateEnd(&z);
-    write_file("text_bomb.png", png(64, png_chunk("zTXt", std::string("Comment\0\0", 9) + bomb)));
+    if (name == "bad_data.png") {
+        // the data's CRC right, over compressed bytes that do not inflate
+        const size_t idat = good.find("IDAT");
+        const uint32_t length = uint32_t(uint8_t(good[idat - 4])) << 24 | uint32_t(uint8_t(good[idat - 3])) << 16 |
+                                uint32_t(uint8_t(good[idat - 2])) << 8 | uint8_t(good[idat - 1]);
+        const std::string garbage = good.substr(idat + 4, 2) + std::string(length - 2, '\xEE');
+        write_file(name, good.substr(0, idat - 4) + png_chunk("IDAT", garbage) + good.substr(idat + 8 + length));
+    }
+    // valid pictures that make libpng warn: an ancillary chunk with a wrong CRC, a text whose
+    // compressed text inflates to 256 MiB of zeros (libpng keeps at most a few MB of a chunk)
+    if (name == "warns.png") {
+        std::string text_bad_crc = png_chunk("tEXt", std::string("Title\0bonjour", 13));
+        text_bad_crc[text_bad_crc.size() - 1] ^= 1;
+        write_file(name, png(64, text_bad_crc));
+    }
+    if (name == "text_bomb.png") {
+        std::string zeros(size_t(1) << 20, '\0');
+        z_stream z{};
+        deflateInit(&z, 1);
+        std::string bomb;
+        std::vector<unsigned char> out(1 << 16);
+        for (int i = 0; i < 256; ++i) {
+            z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+            z.avail_in = uInt(zeros.size());
+            do {
+                z.next_out = out.data();
+                z.avail_out = uInt(out.size());
+                deflate(&z, i == 255 ? Z_FINISH : Z_NO_FLUSH);
+                bomb.append(reinterpret_cast<char*>(out.data()), out.size() - z.avail_out);
+            } while (z.avail_out == 0);
+        }
+        deflateEnd(&z);
+        write_file(name, png(64, png_chunk("zTXt", std::string("Comment\0\0", 9) + bomb)));
+    }
 }
 
 // ---------------------------------------------------------------- running the helper
@@ -231,6 +241,7 @@ HelperRun run_helper(const std::vector<std::string>& args, bool close_stderr = f
         else dup2(err, STDERR_FILENO);
         if (chdir(g_directory.c_str()) != 0) _exit(126);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
 #ifdef ZARN_HOSTILE_ASAN
         std::string options = "hard_rss_limit_mb=" + std::to_string(kMemoryLimitMiB) +
                               ":allocator_may_return_null=1:detect_leaks=0";
@@ -290,18 +301,14 @@ const ImageCase kCases[] = {
     {"PngDataThatDoesNotInflate", "bad_data.png", "null", "données compressées invalides", kUndecodedMiB},
     // valid PNGs on which libpng warns
     {"PngTextChunkWithWrongCrc", "warns.png", "loaded", nullptr, kUndecodedMiB},
-    {"PngTextInflatingToAGibibyte", "text_bomb.png", "loaded", nullptr, kUndecodedMiB},
+    {"PngTextInflatingFarBeyondItsLimit", "text_bomb.png", "loaded", nullptr, kUndecodedMiB},
 };
 
-class HostileImages : public testing::TestWithParam<ImageCase> {
-protected:
-    static void SetUpTestSuite() {
-        if (g_directory.empty()) make_files();
-    }
-};
+class HostileImages : public testing::TestWithParam<ImageCase> {};
 
 TEST_P(HostileImages, EndsInTimeWithTheLineItCalls) {
     const ImageCase& c = GetParam();
+    make_file(c.file);
     ASSERT_FALSE(g_directory.empty());
     const HelperRun run = run_helper({"image", c.file});
     std::printf("[ figures  ] %s: %.2f s, %ld MiB at peak\n", c.name, run.seconds, run.peak_mib);
@@ -325,17 +332,21 @@ TEST_P(HostileImages, EndsInTimeWithTheLineItCalls) {
 INSTANTIATE_TEST_SUITE_P(Files, HostileImages, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ImageCase>& info) { return info.param.name; });
 
-// Started with `2>&-`, a program still loads an image larger than a read buffer: the file
-// opened must not become its standard error.
-TEST(HostileImagesClosedStderr, AnImageOver4KiBLoads) {
-    if (g_directory.empty()) make_files();
+// Started with `2>&-`, a program still loads an image larger than a read buffer, and a sound:
+// the file opened must not become its standard error.
+TEST(HostileImagesClosedStderr, AnImageOver4KiBAndASoundLoad) {
+    make_file("good.png");
     struct stat info {};
     ASSERT_EQ(stat((g_directory + "/good.png").c_str(), &info), 0);
     ASSERT_GT(info.st_size, 4096);
-    const HelperRun run = run_helper({"image", "good.png"}, true);
-    ASSERT_FALSE(run.timed_out);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "loaded\n");
+    const HelperRun image = run_helper({"image", "good.png"}, true);
+    ASSERT_FALSE(image.timed_out);
+    EXPECT_EQ(image.status, 0);
+    EXPECT_EQ(image.out, "loaded\n");
+    const HelperRun sound = run_helper({"sound", ZARN_SOURCE_DIR "/data/musics/walk.ogg"}, true);
+    ASSERT_FALSE(sound.timed_out);
+    EXPECT_EQ(sound.status, 0);
+    EXPECT_EQ(sound.out, "loaded\n");
 }
 
 class RemoveFiles : public testing::Environment {
