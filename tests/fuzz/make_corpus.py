@@ -142,6 +142,12 @@ def images():
     write(t, "deep.png", png(3, 2, 6, [[i * 40 % 256 for i in range(24)], [i * 90 % 256 for i in range(24)]], 16))
     write(t, "progressive-small.jpg", progressive_jpeg(64, 48, 5))
     write(t, "progressive-256.jpg", progressive_jpeg(256, 256, 40))
+    # found: a valid PNG with a text chunk whose CRC is wrong, on which libpng's default
+    # handlers print an English warning
+    good = png(2, 2, 6, [[255, 0, 0, 255, 0, 255, 0, 128], [0, 0, 255, 0, 9, 9, 9, 255]])
+    text = chunk(b"tEXt", b"Title\x00bonjour")
+    text = text[:-1] + bytes([text[-1] ^ 1])
+    write(t, "found-png-warning", good[:33] + text + good[33:])
     # found: a scan bomb, whose scans would each visit every block of a large picture
     # (refused from its header: too many scans for its size)
     write(t, "found-jpeg-scan-bomb", progressive_jpeg(4096, 4096, 500, shaded=False))
