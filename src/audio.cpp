@@ -64,7 +64,7 @@ int open_output() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The sound systems tried on the way write their own complaints (ALSA without a sound
     // card): the result alone tells the caller.
-    HeldStderr quiet;
+    quiet_backends();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 1;
     Mix_Init(MIX_INIT_OGG);  // Ogg is also decoded without it; a failure here is not fatal
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSamples) != 0) {
@@ -138,14 +138,12 @@ ZARN_Sound* load_sound_from(int fd, const char* name) {
         report_file(what, name, reason.c_str());
         return nullptr;
     }
-    HeldStderr held;
     // A short compressed file can decode to hours of sound: its length is read first, from
     // the headers, and the sound refused if it would not fit the bound.
     Mix_Music* probe = Mix_LoadMUSType_RW(rw, music_type(format), 0);
     const double seconds = probe ? Mix_MusicDuration(probe) : -1.0;
     if (probe) Mix_FreeMusic(probe);
     if (!probe) {
-        held.restore();
         report_file(what, name, damaged(format).c_str());
         return nullptr;
     }
@@ -155,7 +153,6 @@ ZARN_Sound* load_sound_from(int fd, const char* name) {
     const double bytes_per_second = double(frequency) * channels * (SDL_AUDIO_BITSIZE(sample_format) / 8);
     const double decoded = seconds * bytes_per_second;
     if (!(seconds >= 0.0) || decoded > double(kMaxSoundDecodedBytes)) {
-        held.restore();
         if (seconds >= 0.0) {
             char why[200];
             std::snprintf(why, sizeof why,
@@ -171,7 +168,6 @@ ZARN_Sound* load_sound_from(int fd, const char* name) {
     }
     SDL_RWseek(rw, 0, RW_SEEK_SET);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(file.release(), 1);  // the mixer closes it, on a failure too
-    held.restore();
     if (!chunk) {
         report_file(what, name, damaged(format).c_str());
         return nullptr;
@@ -268,7 +264,6 @@ ZARN_Music* ZARN_load_music(const char* path) {
         // (on a failure too).
         Mix_Music* music = nullptr;
         {
-            HeldStderr held;
             music = Mix_LoadMUSType_RW(rw, music_type(format), 1);
         }
         if (!music) {

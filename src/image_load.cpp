@@ -1,7 +1,8 @@
 // Image files: PNG, JPEG, BMP and GIF, told apart by their first bytes. Each format's header
-// is read here first, so that an image too large is refused before a decoder allocates
-// anything; then that format's SDL2_image decoder reads it from the opened descriptor, and its
-// pixels are converted straight into the library's one pixel format.
+// is read here first, so that an image too large (or too costly to decode) is refused before a
+// decoder allocates anything; then a PNG is decoded by libpng (png_decode.cpp), and the other
+// formats by SDL2_image's decoder from the opened descriptor, whose pixels are converted
+// straight into the library's one pixel format.
 #include <SDL2/SDL_image.h>
 
 #include <unistd.h>
@@ -38,6 +39,7 @@ const char* format_name(ImageFormat format) {
 struct Header {
     int64_t width = 0, height = 0;
     std::string problem;  // empty when the header is sound
+    std::string refusal;  // the whole reason for a sound file that is refused all the same
 };
 
 // Reads exactly `size` bytes; false at the end of the file or on an error.
@@ -71,32 +73,121 @@ Header png_header(SDL_RWops* rw) {
     return h;
 }
 
+// A JPEG's scans are decoded one after the other, each over every block of its components:
+// a progressive file of a few bytes a scan can hold thousands of scans of a large picture,
+// and take minutes to decode. The blocks visited over all the scans are bounded: what two
+// hundred scans of one whole component of a picture at the pixel limit visit (ordinary
+// progressive files visit ten to twenty times that picture's blocks). So is the number of
+// scans, whatever the picture's size.
+constexpr int64_t kMaxScanBlocks = 200 * (kMaxImagePixels / 64);
+constexpr int64_t kMaxScans = 1000;
+
+// Reads a file forward through a buffer of its own: the JPEG walk below reads markers byte by
+// byte and searches the coded data for the next marker.
+class ForwardReader {
+public:
+    explicit ForwardReader(SDL_RWops* rw) : rw_(rw), buffer_(size_t(64) << 10) {}
+    bool byte(uint8_t& out) {
+        if (pos_ == end_ && !fill()) return false;
+        out = buffer_[pos_++];
+        return true;
+    }
+    bool read(uint8_t* out, size_t size) {
+        while (size > 0) {
+            if (pos_ == end_ && !fill()) return false;
+            const size_t part = std::min(size, end_ - pos_);
+            std::memcpy(out, buffer_.data() + pos_, part);
+            pos_ += part;
+            out += part;
+            size -= part;
+        }
+        return true;
+    }
+    void skip(size_t size) {
+        if (size <= end_ - pos_) {
+            pos_ += size;
+            return;
+        }
+        size -= end_ - pos_;
+        pos_ = end_ = 0;
+        SDL_RWseek(rw_, Sint64(size), RW_SEEK_CUR);  // past the end, the next read fails
+    }
+    // Skips a scan's entropy-coded data up to the marker that ends it (a 0xFF byte followed by
+    // neither 0x00, nor 0xFF, nor a restart marker) and stops on that 0xFF. False at the end.
+    bool skip_coded_data() {
+        for (;;) {
+            const void* found = std::memchr(buffer_.data() + pos_, 0xFF, end_ - pos_);
+            if (!found) {
+                pos_ = end_;
+                if (!fill()) return false;
+                continue;
+            }
+            pos_ = size_t(static_cast<const uint8_t*>(found) - buffer_.data());
+            if (pos_ + 1 == end_ && !fill()) return false;  // the byte that tells comes next
+            const uint8_t next = buffer_[pos_ + 1];
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) pos_ += 2;
+            else if (next == 0xFF) pos_ += 1;
+            else return true;
+        }
+    }
+
+private:
+    // Keeps the bytes not read yet and reads more after them; false when none came.
+    bool fill() {
+        std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+        end_ -= pos_;
+        pos_ = 0;
+        const size_t got = SDL_RWread(rw_, buffer_.data() + end_, 1, buffer_.size() - end_);
+        end_ += got;
+        return got > 0;
+    }
+    SDL_RWops* rw_;
+    std::vector<uint8_t> buffer_;
+    size_t pos_ = 0, end_ = 0;
+};
+
 // JPEG: any number of segments may come before the frame header (SOFn) that gives the size.
+// Past it, every scan is counted, with the blocks of the components it codes, to the end of
+// the image (EOI) or of the file.
 Header jpeg_header(SDL_RWops* rw) {
     Header h;
+    ForwardReader in(rw);
     uint8_t b[2];
-    if (!read_exactly(rw, b, 2)) {
+    if (!in.read(b, 2)) {
         h.problem = kTruncated;
         return h;
     }
+    struct Component {
+        int id, h, v;
+    };
+    std::vector<Component> components;
+    int max_h = 1, max_v = 1;
+    bool framed = false;
+    int64_t scans = 0, blocks = 0;
+    // the blocks of one component that a scan codes
+    auto component_blocks = [&](const Component& c) {
+        const int64_t w = (h.width * c.h + max_h - 1) / max_h, ht = (h.height * c.v + max_v - 1) / max_v;
+        return ((w + 7) / 8) * ((ht + 7) / 8);
+    };
     for (;;) {
         uint8_t byte = 0;
-        if (!read_exactly(rw, &byte, 1)) break;
+        if (!in.byte(byte)) break;
         if (byte != 0xFF) continue;  // stray bytes between segments, as decoders allow
         uint8_t marker = 0xFF;
-        while (marker == 0xFF)
-            if (!read_exactly(rw, &marker, 1)) {
-                h.problem = kTruncated;
-                return h;
-            }
+        while (marker == 0xFF && in.byte(marker)) {
+        }
+        if (marker == 0xFF) break;
         if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7))
             continue;  // markers without a length
         if (marker == 0xD9 || marker == 0xDA) {
-            h.problem = "aucun en-tête d'image (SOF) avant les données";
-            return h;
+            if (!framed) {
+                h.problem = "aucun en-tête d'image (SOF) avant les données";
+                return h;
+            }
+            if (marker == 0xD9) break;  // the end of the image: nothing after it is decoded
         }
         uint8_t length_bytes[2];
-        if (!read_exactly(rw, length_bytes, 2)) break;
+        if (!in.read(length_bytes, 2)) break;
         const int length = big_endian_16(length_bytes);
         if (length < 2) {
             h.problem = "segment de longueur invalide";
@@ -104,17 +195,52 @@ Header jpeg_header(SDL_RWops* rw) {
         }
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
                            marker != 0xCC;
-        if (frame) {
-            uint8_t sof[5];
-            if (length < 7 || !read_exactly(rw, sof, sizeof sof)) break;
-            h.height = big_endian_16(sof + 1);
-            h.width = big_endian_16(sof + 3);
-            if (h.height == 0) h.problem = "hauteur non déclarée dans l'en-tête (DNL)";
-            return h;
+        if (!(frame && !framed) && marker != 0xDA) {
+            in.skip(size_t(length - 2));
+            continue;
         }
-        if (SDL_RWseek(rw, length - 2, RW_SEEK_CUR) < 0) break;
+        uint8_t segment[2 + 256 * 3] = {};
+        const size_t kept = std::min(size_t(length - 2), sizeof segment);
+        if (!in.read(segment, kept)) break;
+        in.skip(size_t(length - 2) - kept);
+        if (frame) {
+            if (length < 8) break;
+            framed = true;
+            h.height = big_endian_16(segment + 1);
+            h.width = big_endian_16(segment + 3);
+            if (h.height == 0) {
+                h.problem = "hauteur non déclarée dans l'en-tête (DNL)";
+                return h;
+            }
+            if (!image_size_allowed(h.width, h.height)) return h;
+            for (size_t i = 0, n = segment[5]; i < n && 6 + 3 * i + 2 < kept; ++i) {
+                const uint8_t* c = segment + 6 + 3 * i;
+                const int sampling_h = std::max(1, c[1] >> 4), sampling_v = std::max(1, c[1] & 15);
+                components.push_back({c[0], sampling_h, sampling_v});
+                max_h = std::max(max_h, sampling_h);
+                max_v = std::max(max_v, sampling_v);
+            }
+            continue;
+        }
+        ++scans;
+        for (size_t i = 0, n = kept ? segment[0] : 0; i < n && 1 + 2 * i < kept; ++i)
+            for (const Component& c : components)
+                if (c.id == segment[1 + 2 * i]) blocks += component_blocks(c);
+        if (!in.skip_coded_data()) break;
     }
-    h.problem = kTruncated;
+    if (!framed) {
+        h.problem = kTruncated;
+    } else if (scans > kMaxScans || blocks > kMaxScanBlocks) {
+        // the scans allowed at this size, were they all like the file's on average
+        const int64_t per_scan = std::max<int64_t>(1, blocks / std::max<int64_t>(1, scans));
+        const int64_t allowed = std::min(kMaxScans, std::max<int64_t>(1, kMaxScanBlocks / per_scan));
+        char why[200];
+        std::snprintf(why, sizeof why,
+                      "image trop longue à décoder : %lld passes (balayages) sur %lld x %lld "
+                      "pixels, au plus %lld à cette taille",
+                      (long long)scans, (long long)h.width, (long long)h.height, (long long)allowed);
+        h.refusal = why;
+    }
     return h;
 }
 
@@ -395,6 +521,10 @@ ZARN_Image* load_image_from(int fd, const char* name) {
         report_file(what, name, (kind + " invalide : " + header.problem).c_str());
         return nullptr;
     }
+    if (!header.refusal.empty()) {
+        report_file(what, name, header.refusal.c_str());
+        return nullptr;
+    }
     if (!image_size_allowed(header.width, header.height)) {
         char why[200];
         if (header.width <= 0 || header.height <= 0)
@@ -410,17 +540,22 @@ ZARN_Image* load_image_from(int fd, const char* name) {
         return nullptr;
     }
 
-    // The decoders write their own English lines for damaged files (libpng): held back.
     SDL_RWseek(rw, 0, RW_SEEK_SET);
+    if (format == ImageFormat::png) {
+        // decoded by libpng straight into the image's pixels, with handlers that keep quiet
+        std::unique_ptr<ZARN_Image> image(new (std::nothrow) ZARN_Image);
+        std::string reason = "mémoire insuffisante pour l'image";
+        if (image && decode_png(rw, *image, reason)) return image.release();
+        report_file(what, name, reason.c_str());
+        return nullptr;
+    }
+    // SDL2_image's own error handling for these formats prints nothing.
     SDL_Surface* decoded = nullptr;
-    {
-        HeldStderr held;
-        switch (format) {
-        case ImageFormat::png: decoded = IMG_LoadPNG_RW(rw); break;
-        case ImageFormat::jpeg: decoded = IMG_LoadJPG_RW(rw); break;
-        case ImageFormat::bmp: decoded = IMG_LoadBMP_RW(rw); break;
-        case ImageFormat::gif: decoded = IMG_LoadGIF_RW(rw); break;
-        }
+    switch (format) {
+    case ImageFormat::png: break;
+    case ImageFormat::jpeg: decoded = IMG_LoadJPG_RW(rw); break;
+    case ImageFormat::bmp: decoded = IMG_LoadBMP_RW(rw); break;
+    case ImageFormat::gif: decoded = IMG_LoadGIF_RW(rw); break;
     }
     if (!decoded) {
         report_file(what, name, (kind + " endommagé, tronqué ou d'une variante non prise en charge").c_str());

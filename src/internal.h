@@ -47,8 +47,9 @@ inline ZARN_Color make_color(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 
 // ------------------------------------------------------------------ images
 // Largest side, and largest pixel count, that the library makes an image of. An image of
-// 2^25 pixels holds 128 MiB; loading one keeps the decoded picture and the image alive together
-// for a moment, 256 MiB at most.
+// 2^25 pixels holds 128 MiB; loading a PNG needs nothing more (decoded in place), the other
+// formats keep SDL2_image's decoded picture alive with it for a moment, and a progressive
+// JPEG's decoder keeps every coefficient meanwhile: 384 MiB at most in all.
 constexpr int kMaxImageSide = 16384;
 constexpr int64_t kMaxImagePixels = int64_t(1) << 25;
 inline bool image_size_allowed(int64_t width, int64_t height) {
@@ -415,22 +416,14 @@ size_t sound_bytes(const ZARN_Sound* sound);
 // stops, since SDL_ttf does not close them itself).
 void close_fonts();
 
-// Holds back what the libraries below write on standard error while it lives (libpng writes
-// its own line for a damaged file, ALSA several for a missing sound card): a failure then
-// gives one line only, ours, which can tell what they said.
-class HeldStderr {
-public:
-    HeldStderr();
-    ~HeldStderr();
-    HeldStderr(const HeldStderr&) = delete;
-    HeldStderr& operator=(const HeldStderr&) = delete;
-    // Puts standard error back and returns the first line written meanwhile.
-    std::string restore();
+// Gives the libraries that SDL loads for sound and windows (ALSA, Wayland, JACK) handlers
+// that keep their own complaints off standard error; call it before starting SDL's audio or
+// video. Only the first call does anything.
+void quiet_backends();
 
-private:
-    std::FILE* held_ = nullptr;
-    int saved_ = -1;
-};
+// Decodes the PNG file that `rw` reads (from its start) into `image`; on failure gives the
+// French reason and leaves `image` empty.
+bool decode_png(SDL_RWops* rw, ZARN_Image& image, std::string& reason);
 
 // The French line for an exception that reached a C entry point (its own text is English).
 void report_exception(const std::exception* error);

@@ -83,9 +83,9 @@ void report(const char* format, ...) {
             if (c == '\n' || c == '\r') c = ' ';
     }
     va_end(again);
-    std::fputs("ZARN : ", stderr);
-    std::fputs(line.c_str(), stderr);
-    std::fputc('\n', stderr);
+    // one write for the whole line, which another thread's lines cannot then cut
+    line = "ZARN : " + line + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }
 
@@ -103,32 +103,6 @@ void report_exception(const std::exception* error) {
         report("erreur interne : taille demandée trop grande");
     else
         report("erreur interne inattendue");
-}
-
-HeldStderr::HeldStderr() {
-    std::fflush(stderr);
-    held_ = std::tmpfile();
-    saved_ = held_ ? dup(STDERR_FILENO) : -1;
-    if (saved_ >= 0) dup2(fileno(held_), STDERR_FILENO);
-}
-
-HeldStderr::~HeldStderr() {
-    restore();
-    if (held_) std::fclose(held_);
-}
-
-std::string HeldStderr::restore() {
-    if (saved_ < 0) return {};
-    std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-    saved_ = -1;
-    char line[256] = "";
-    std::rewind(held_);
-    if (!std::fgets(line, sizeof line, held_)) return {};
-    std::string text(line);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text;
 }
 
 // French reason for a file that cannot be opened or read.

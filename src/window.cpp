@@ -300,9 +300,8 @@ void create_window(const char* title, int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     // Wayland's client library writes its own complaint when it finds no compositor: the
     // failure, if any, is our one line.
-    HeldStderr quiet;
+    quiet_backends();
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
-    quiet.restore();
     if (started != 0) fail_to_open(SDL_GetError());
     // With no display SDL falls back to drivers that show nothing; those serve only when
     // asked for by name (SDL_VIDEODRIVER), as tests do.

@@ -39,12 +39,17 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0
 export SDL_FRAMEBUFFER_ACCELERATION=0
 # An input may take at most 10 s and 2 GB; the library's messages on standard error are
-# silenced, the fuzzer's and the sanitizers' reports are kept.
+# silenced, the fuzzer's and the sanitizers' reports are kept. Inputs grow to 64 KiB, an
+# image's to 256 KiB: a hostile picture (a progressive JPEG of many scans) needs room.
+case "$target" in
+    fuzz_image) max_len=262144 ;;
+    *) max_len=65536 ;;
+esac
 echo "-- $target : $seconds s"
 log="$tree/fuzz/$target.log"
 set +e
 "$tree/fuzz/$target" "$learned" "tests/fuzz/corpus/$target" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
     -close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1
 status=$?
 set -e

@@ -19,6 +19,7 @@ packages=(
     cmake g++ make pkg-config
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
     libpugixml-dev fonts-dejavu-core
+    libpng-dev
 )
 if wants --tests; then
     packages+=(

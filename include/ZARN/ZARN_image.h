@@ -27,7 +27,12 @@ ZARN_BEGIN_DECLS
  * la sortie d'erreur nommant le fichier et la raison, et rend NULL. De même, avant tout
  * décodage, pour une image qui annonce plus de 16384 pixels de côté ou plus de 2^25
  * (33 554 432) pixels en tout ; pour un GIF, cela compte son écran et chacune de ses images.
- * Une image à cette limite occupe 128 Mio. */
+ * Une image à cette limite occupe 128 Mio ; son chargement demande en plus, un instant, rien
+ * pour un PNG, au plus 128 Mio pour un BMP, un GIF ou un JPEG d'une seule passe, et au plus
+ * 256 Mio pour un JPEG progressif ou à plusieurs passes, dont le décodeur garde tous les
+ * coefficients (384 Mio en tout au pire, pour quatre composantes en pleine résolution). Un JPEG
+ * dont les passes demanderaient un décodage trop long (au plus 1000 passes, et moins pour une
+ * grande image) est refusé avant d'être décodé, avec une ligne qui en donne le nombre. */
 ZARN_Image* ZARN_load_image(const char* path);
 
 /* Libère l'image. Le pointeur ne doit plus servir ensuite. Ne fait rien avec NULL. */

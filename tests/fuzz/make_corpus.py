@@ -68,8 +68,89 @@ def jpeg_header(width, height):
     return b"\xff\xd8" + jfif + comment + frame + b"\xff\xd9"
 
 
+class Bits:
+    """Bits of a JPEG scan's entropy-coded data, most significant first, 0xFF stuffed."""
+
+    def __init__(self):
+        self.out, self.acc, self.n = bytearray(), 0, 0
+
+    def put(self, value, length):
+        for i in range(length - 1, -1, -1):
+            self.acc = self.acc << 1 | (value >> i & 1)
+            self.n += 1
+            if self.n == 8:
+                self.out.append(self.acc)
+                if self.acc == 0xFF:
+                    self.out.append(0)
+                self.acc, self.n = 0, 0
+
+    def done(self):
+        if self.n:
+            self.put((1 << (8 - self.n)) - 1, 8 - self.n)
+        return bytes(self.out)
+
+
+def dht(table_class, ident, symbols, length):
+    # every symbol gets a code of the same length, its index
+    counts = [0] * 16
+    counts[length - 1] = len(symbols)
+    body = bytes([table_class << 4 | ident]) + bytes(counts) + bytes(symbols)
+    return b"\xff\xc4" + struct.pack(">H", 2 + len(body)) + body
+
+
+def progressive_jpeg(width, height, ac_scans, shaded=True):
+    """A grey progressive JPEG: one scan of the DC coefficients (a pattern of block shades, or
+    all blocks alike with a 1-bit code when not `shaded`), then `ac_scans` scans of the other
+    coefficients, all zero, coded as runs of empty blocks: a few bytes a scan."""
+    blocks_x, blocks_y = (width + 7) // 8, (height + 7) // 8
+    out = bytearray(b"\xff\xd8")
+    out += b"\xff\xdb" + struct.pack(">H", 67) + b"\x00" + b"\x01" * 64
+    out += b"\xff\xc2" + struct.pack(">HBHHB", 11, 8, height, width, 1) + b"\x01\x11\x00"
+    out += dht(0, 0, list(range(12)), 4) if shaded else dht(0, 0, [0], 1)
+    out += dht(1, 0, [r << 4 for r in range(15)], 4)
+    bits, previous = Bits(), 0
+    for by in range(blocks_y):
+        for bx in range(blocks_x):
+            if not shaded:
+                bits.put(0, 1)
+                continue
+            value = ((bx * 7 + by * 3) % 200) * 8 - 800
+            diff, previous = value - previous, value
+            size = abs(diff).bit_length()
+            bits.put(size, 4)
+            if size:
+                bits.put(diff if diff > 0 else diff + (1 << size) - 1, size)
+    out += b"\xff\xda" + struct.pack(">HB", 8, 1) + b"\x01\x00\x00\x00\x00" + bits.done()
+    bits, left = Bits(), blocks_x * blocks_y
+    while left:
+        run = min(left, 32767)
+        r = run.bit_length() - 1
+        bits.put(r, 4)
+        bits.put(run - (1 << r), r)
+        left -= run
+    scan = b"\xff\xda" + struct.pack(">HB", 8, 1) + b"\x01\x00\x01\x3f\x00" + bits.done()
+    return bytes(out) + scan * ac_scans + b"\xff\xd9"
+
+
 def images():
     t = "fuzz_image"
+    # larger real files, and progressive JPEGs, so that the fuzzer starts from inputs that
+    # reach deep into the decoders (tools/fuzz.sh lets this target's inputs grow to 256 KiB)
+    write(t, "map.png", read("data/images/map.png"))
+    write(t, "daxi_zarn.png", read("data/images/daxi_zarn.png"))
+    write(t, "creature_run.png", read("data/images/creature_run.png"))
+    write(t, "deep.png", png(3, 2, 6, [[i * 40 % 256 for i in range(24)], [i * 90 % 256 for i in range(24)]], 16))
+    write(t, "progressive-small.jpg", progressive_jpeg(64, 48, 5))
+    write(t, "progressive-256.jpg", progressive_jpeg(256, 256, 40))
+    # found: a valid PNG with a text chunk whose CRC is wrong, on which libpng's default
+    # handlers print an English warning
+    good = png(2, 2, 6, [[255, 0, 0, 255, 0, 255, 0, 128], [0, 0, 255, 0, 9, 9, 9, 255]])
+    text = chunk(b"tEXt", b"Title\x00bonjour")
+    text = text[:-1] + bytes([text[-1] ^ 1])
+    write(t, "found-png-warning", good[:33] + text + good[33:])
+    # found: a scan bomb, whose scans would each visit every block of a large picture
+    # (refused from its header: too many scans for its size)
+    write(t, "found-jpeg-scan-bomb", progressive_jpeg(4096, 4096, 500, shaded=False))
     write(t, "rgba.png", png(2, 2, 6, [[255, 0, 0, 255, 0, 255, 0, 128], [0, 0, 255, 0, 9, 9, 9, 255]]))
     write(t, "grey.png", png(3, 1, 0, [[0, 128, 255]]))
     write(t, "indexed.png", read("tests/fixtures/images/indexed.png"))
@@ -138,8 +219,60 @@ def texts():
     write(t, "extremes", b"a\nb\nc" + struct.pack("<iiiii", -2**31, -2**31, 2**31 - 1, 2**31 - 1, 2**31 - 1) + b"\x02\x02\x02\x00")
 
 
+# ------------------------------------------------------------------ shapes
+class Provided:
+    """Bytes that fuzz_shapes.cpp's FuzzedDataProvider reads back as the values given here:
+    integers are taken from the end of the input, most significant byte first, and reduced
+    modulo their range."""
+
+    def __init__(self):
+        self.taken = bytearray()
+
+    def integer(self, offset, size):
+        self.taken += offset.to_bytes(size, "big")
+        return self
+
+    def number(self, value):
+        # mode 0 near the window, 1 near INT_MAX, 2 near INT_MIN, 3 any int
+        if -400 <= value <= 400:
+            return self.integer(0, 1).integer(value + 400, 2)
+        if value >= 2**31 - 1001:
+            return self.integer(1, 1).integer(2**31 - 1 - value, 2)
+        if value <= -2**31 + 1000:
+            return self.integer(2, 1).integer(value + 2**31, 2)
+        return self.integer(3, 1).integer(value + 2**31, 4)
+
+    def call(self, kind, colour, *numbers):
+        self.integer(kind, 1).integer(colour, 4)
+        for value in numbers:
+            self.number(value)
+        return self
+
+    def points(self, points):
+        self.integer(1, 1).integer(len(points) + 2, 2)  # the long form, then n
+        for x, y in points:
+            self.number(x).number(y)
+        return self
+
+    def bytes(self):
+        return bytes(reversed(self.taken))
+
+
+def shapes():
+    t = "fuzz_shapes"
+    write(t, "near", Provided().call(1, 0xFFFF0000, 10, 20, 300, 200).call(6, 0xFF00FF00, 160, 120, 50, 0).bytes())
+    write(t, "extremes", Provided().call(5, 0x80FFFFFF, 2**31 - 1, -2**31, 2**31 - 1, 0)
+          .call(3, 0xFF00FF00, -2**31, -2**31, 2**31 - 1, 2**31 - 1)
+          .call(7, 0xFFFFFFFF, 160, 120, 2**31 - 1, -5).call(2, 0xFF0000FF, 10, 10, 0, -7).bytes())
+    star = [(160 + (150 if i % 2 else 40) * ((i * 7) % 13 - 6) // 6, 120 + (i * 37) % 240 - 120) for i in range(300)]
+    write(t, "polygon", Provided().call(9, 0xFF0000FF, 0, 0, 0, 0).points(star).bytes())
+    far = [(-2**31 + i, 2**31 - 1 - i) if i % 2 else (i, -i) for i in range(40)]
+    write(t, "curve", Provided().call(10, 0xFF00FFFF, 0, 0, 0, 0).points(far).bytes())
+
+
 if __name__ == "__main__":
     images()
+    shapes()
     xml()
     books()
     paths()

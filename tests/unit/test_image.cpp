@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_image.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <climits>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "image_resize.h"
 #include "internal.h"
@@ -290,6 +292,185 @@ TEST_F(ImageFormats, OtherFormatsAreRefusedByName) {
         EXPECT_NE(err.find("PNG, JPEG, BMP, GIF"), std::string::npos) << err;
     }
 }
+
+// PNG kinds, written here with libpng from one 13 x 7 picture (odd sides, so that every
+// interlace pass is partial). Each must load with the pixels that the picture stands for,
+// and, where SDL2_image reads that kind right, with SDL2_image's own pixels.
+struct PngKind {
+    const char* name;
+    int colour_type;
+    int depth;
+    bool interlaced;
+    int transparency;  // 0 none; tRNS: 1 one colour or index fully transparent, 2 translucent indices
+    bool sdl_reads_it;
+};
+void PrintTo(const PngKind& k, std::ostream* out) { *out << k.name; }
+
+const PngKind kPngKinds[] = {
+    {"Grey1", PNG_COLOR_TYPE_GRAY, 1, false, 0, true},
+    {"Grey2", PNG_COLOR_TYPE_GRAY, 2, false, 0, true},
+    {"Grey4", PNG_COLOR_TYPE_GRAY, 4, false, 0, true},
+    {"Grey8", PNG_COLOR_TYPE_GRAY, 8, false, 0, true},
+    {"Grey16", PNG_COLOR_TYPE_GRAY, 16, false, 0, true},
+    // SDL2_image makes a surface with two bytes a pixel and no masks for grey with tRNS
+    {"Grey8Transparent", PNG_COLOR_TYPE_GRAY, 8, false, 1, false},
+    {"GreyAlpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, 0, true},
+    {"GreyAlpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, 0, true},
+    {"Rgb8", PNG_COLOR_TYPE_RGB, 8, false, 0, true},
+    {"Rgb16", PNG_COLOR_TYPE_RGB, 16, false, 0, true},
+    {"Rgb8Transparent", PNG_COLOR_TYPE_RGB, 8, false, 1, true},
+    {"Rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, 0, true},
+    {"Rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, 0, true},
+    {"Rgba8Interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, true, 0, true},
+    {"Grey2Interlaced", PNG_COLOR_TYPE_GRAY, 2, true, 0, true},
+    {"Palette1", PNG_COLOR_TYPE_PALETTE, 1, false, 0, true},
+    {"Palette4", PNG_COLOR_TYPE_PALETTE, 4, false, 0, true},
+    {"Palette8", PNG_COLOR_TYPE_PALETTE, 8, false, 0, true},
+    {"Palette8OneTransparentIndex", PNG_COLOR_TYPE_PALETTE, 8, false, 1, true},
+    {"Palette4TranslucentIndices", PNG_COLOR_TYPE_PALETTE, 4, false, 2, true},
+    {"Palette4InterlacedTranslucent", PNG_COLOR_TYPE_PALETTE, 4, true, 2, true},
+};
+
+constexpr int kPngW = 13, kPngH = 7;
+
+// The picture: each sample a function of its place, over the whole range of its depth.
+int sample(int x, int y, int channel, int depth) {
+    const int top = (1 << depth) - 1;
+    return (x * 37 + y * 101 + channel * 59 + (x * y) * 13) % (top + 1);
+}
+
+struct PngFile {
+    std::string bytes;
+    std::vector<uint32_t> expected;  // ARGB, as the image must hold it
+};
+
+PngFile make_png(const PngKind& k) {
+    PngFile file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &file.bytes,
+        [](png_structp p, png_bytep data, size_t n) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, kPngW, kPngH, k.depth, k.colour_type,
+                 k.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    const int entries = 1 << std::min(k.depth, 8);
+    std::vector<png_color> palette(static_cast<size_t>(entries));
+    std::vector<png_byte> alphas(static_cast<size_t>(entries), 255);
+    for (int i = 0; i < entries; ++i)
+        palette[size_t(i)] = {png_byte(i * 255 / std::max(1, entries - 1)), png_byte(i * 47), png_byte(255 - i * 29)};
+    if (k.colour_type == PNG_COLOR_TYPE_PALETTE) {
+        png_set_PLTE(png, info, palette.data(), entries);
+        if (k.transparency == 1) alphas[3] = 0;
+        if (k.transparency == 2)
+            for (int i = 0; i < entries; i += 3) alphas[size_t(i)] = png_byte(i * 17);
+        if (k.transparency) png_set_tRNS(png, info, alphas.data(), entries, nullptr);
+    }
+    png_color_16 key{};  // the transparent colour: the picture's sample at (1, 0)
+    key.gray = png_uint_16(sample(1, 0, 0, k.depth));
+    key.red = key.gray;
+    key.green = png_uint_16(sample(1, 0, 1, k.depth));
+    key.blue = png_uint_16(sample(1, 0, 2, k.depth));
+    if (k.transparency && k.colour_type != PNG_COLOR_TYPE_PALETTE) png_set_tRNS(png, info, nullptr, 0, &key);
+    png_write_info(png, info);
+
+    const int channels = k.colour_type == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : k.colour_type == PNG_COLOR_TYPE_RGB ? 3
+                         : k.colour_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
+    const int bits = channels * k.depth;
+    std::vector<std::vector<png_byte>> rows(kPngH, std::vector<png_byte>(size_t((kPngW * bits + 7) / 8), 0));
+    auto eight = [&](int v) { return k.depth == 16 ? v >> 8 : k.depth < 8 ? v * 255 / ((1 << k.depth) - 1) : v; };
+    for (int y = 0; y < kPngH; ++y)
+        for (int x = 0; x < kPngW; ++x) {
+            int v[4];
+            for (int c = 0; c < channels; ++c) {
+                v[c] = sample(x, y, c, k.depth);
+                const int at = (x * channels + c) * k.depth;
+                png_byte* row = rows[size_t(y)].data();
+                if (k.depth == 16) {
+                    row[at / 8] = png_byte(v[c] >> 8);
+                    row[at / 8 + 1] = png_byte(v[c]);
+                } else {
+                    row[at / 8] |= png_byte(v[c] << (8 - k.depth - at % 8));
+                }
+            }
+            uint32_t argb;
+            if (k.colour_type == PNG_COLOR_TYPE_PALETTE) {
+                const png_color& p = palette[size_t(v[0])];
+                argb = zarn::make_color(p.red, p.green, p.blue, alphas[size_t(v[0])]);
+            } else if (channels <= 2) {
+                const int g = eight(v[0]);
+                const bool keyed = k.transparency && v[0] == key.gray;
+                argb = zarn::make_color(g, g, g, channels == 2 ? eight(v[1]) : keyed ? 0 : 255);
+            } else {
+                const bool keyed = k.transparency && v[0] == key.red && v[1] == key.green && v[2] == key.blue;
+                argb = zarn::make_color(eight(v[0]), eight(v[1]), eight(v[2]),
+                                        channels == 4 ? eight(v[3]) : keyed ? 0 : 255);
+            }
+            file.expected.push_back(argb);
+        }
+    std::vector<png_bytep> pointers;
+    for (auto& row : rows) pointers.push_back(row.data());
+    png_write_image(png, pointers.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
+// SDL2_image's own reading of the file, converted to ARGB as SDL converts: a colour key
+// makes the pixels of that colour transparent, their colour kept.
+std::vector<uint32_t> sdl_image_pixels(const std::string& path) {
+    std::vector<uint32_t> out;
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return out;
+    Uint32 key = 0;
+    const bool keyed = SDL_GetColorKey(s, &key) == 0;
+    Uint8 kr = 0, kg = 0, kb = 0, ka = 0;
+    if (keyed) SDL_GetRGBA(key, s->format, &kr, &kg, &kb, &ka);
+    SDL_SetColorKey(s, SDL_FALSE, 0);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!argb) return out;
+    for (int y = 0; y < argb->h; ++y)
+        for (int x = 0; x < argb->w; ++x) {
+            uint32_t p = static_cast<const uint32_t*>(argb->pixels)[size_t(y) * size_t(argb->pitch / 4) + size_t(x)];
+            if (keyed && p == zarn::make_color(kr, kg, kb, ka)) p &= 0x00FFFFFFu;
+            out.push_back(p);
+        }
+    SDL_FreeSurface(argb);
+    return out;
+}
+
+class PngKinds : public testing::TestWithParam<PngKind> {};
+
+TEST_P(PngKinds, LoadWithThePicturesPixelsAndSdlImages) {
+    const PngKind& k = GetParam();
+    const PngFile file = make_png(k);
+    const std::string path = "/tmp/zarn_png_kind_" + std::to_string(getpid()) + ".png";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(file.bytes.data(), 1, file.bytes.size(), f);
+    std::fclose(f);
+    testing::internal::CaptureStderr();
+    ZARN_Image* image = ZARN_load_image(path.c_str());
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::vector<uint32_t> sdl = k.sdl_reads_it ? sdl_image_pixels(path) : std::vector<uint32_t>();
+    unlink(path.c_str());
+    ASSERT_NE(image, nullptr) << err;
+    EXPECT_EQ(err, "");
+    ASSERT_EQ(image->width, kPngW);
+    ASSERT_EQ(image->height, kPngH);
+    EXPECT_EQ(image->pixels, file.expected);
+    if (k.sdl_reads_it) {
+        EXPECT_EQ(image->pixels, sdl);
+    }
+    ZARN_free_image(image);
+}
+
+INSTANTIATE_TEST_SUITE_P(Png, PngKinds, testing::ValuesIn(kPngKinds),
+                         [](const testing::TestParamInfo<PngKind>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------- resizing
 
