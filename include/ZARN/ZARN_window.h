@@ -35,10 +35,22 @@ ZARN_BEGIN_DECLS
  * already open stays as it was until the program ends.
  * Called while a window is open, it first closes that window (what was drawn in it and the
  * inputs not yet fetched are dropped, full screen is left) and opens the new one, black, of
- * the new title and size; a function registered with ZARN_execute_at_exit() stays registered. */
+ * the new title and size; a function registered with ZARN_execute_at_exit() stays registered.
+ * La ligne d'erreur dit en français pourquoi la fenêtre ne s'ouvre pas (plus aucun fichier ne
+ * peut être ouvert, le serveur X nommé par DISPLAY ne répond pas, aucun écran n'est nommé...) ;
+ * quand SDL en dit plus, ses propres mots suivent, entre parenthèses : « (SDL : ...) ».
+ * Quand l'environnement nomme un serveur X seul (DISPLAY définie, WAYLAND_DISPLAY non) et que
+ * SDL_VIDEODRIVER ne nomme aucun pilote, la fenêtre s'ouvre sur ce serveur X, sans essayer
+ * d'autre système d'affichage.
+ * Si l'écran de la fenêtre disparaît pendant que le programme tourne (le serveur X s'arrête ou
+ * coupe la connexion), le programme écrit une ligne sur la sortie d'erreur et s'arrête aussitôt
+ * avec le statut 1. */
 void ZARN_create_window(const char* title, const char* short_title, int width, int height);
 
-/* Closes the window and frees what it holds. Does nothing if no window is open. */
+/* Closes the window and frees what it holds. Does nothing if no window is open.
+ * La bibliothèque garde une connexion à l'écran jusqu'à la fin du programme : un serveur X qui
+ * se réinitialise au départ de son dernier client ne le fait pas entre deux fenêtres, et la
+ * fenêtre suivante s'ouvre comme la première. */
 void ZARN_free_window(void);
 
 /* Shows in the window everything drawn since the window was created. Also takes the pending
@@ -75,7 +87,10 @@ int ZARN_get_window_height(void);
 
 /* Shows the window in full screen: the drawing area keeps its size in pixels and is scaled to
  * fill the screen, proportions kept (black bars where they differ). The display's mode is not
- * changed. Mouse positions stay in drawing-area pixels. */
+ * changed. Mouse positions stay in drawing-area pixels.
+ * Si le système d'affichage refuse le changement de mode (ici comme pour
+ * ZARN_disable_full_screen()), une ligne sur la sortie d'erreur le dit, suivie des mots de SDL
+ * « (SDL : ...) », et la fenêtre garde son mode. */
 void ZARN_enable_full_screen(void);
 
 /* Brings the window back from full screen, at the drawing area's current size. */
