@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace zarn {
 namespace platform {
@@ -202,8 +203,10 @@ void keep_display_connection() {
     static std::string kept_name;
     if (kept && (kept_name != (name ? name : "") || connection_closed(ConnectionNumber(kept)))) {
         // Another server now: its descriptor is closed without a word to the server, which may
-        // have gone (Xlib would end the program); Xlib's few bytes for it are left.
+        // have gone (Xlib would end the program); Xlib's few bytes for it are left, listed.
+        static std::vector<::Display*>* left = new std::vector<::Display*>();
         close(ConnectionNumber(kept));
+        left->push_back(kept);
         kept = nullptr;
     }
     if (kept || !name) return;
