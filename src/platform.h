@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zarn {
 namespace platform {
@@ -22,6 +23,21 @@ bool wait_for_sdl_event(int64_t timeout_ms, bool just_pumped = false);
 // Lets the host run for a moment without sleeping: nothing on the desktop, a return to the
 // browser's event loop on the web.
 void yield();
+
+// Before SDL's video starts: where the environment names an X server alone (DISPLAY set,
+// WAYLAND_DISPLAY not) and SDL_VIDEODRIVER names no driver, SDL is asked for its X11 driver,
+// so that it tries no other display system whose library would write its own complaint.
+void choose_video_driver();
+// Why SDL's video did not start, or found no display, in French, as far as the program's
+// state and environment tell (no descriptor left, the X server named by DISPLAY unreachable,
+// no display named at all...).
+std::string video_failure_cause();
+// Once a window is open, under X11: the server's connection stays open after the window is
+// freed, until the next window's connection is made or the program ends, so that a server
+// which resets when its last client leaves does not reset between two windows (and refuse the
+// next one meanwhile). And the loss of the connection (the X server ended or unreachable) ends
+// the program with one French line on standard error and status 1, instead of Xlib's own.
+void keep_display_connection();
 
 }  // namespace platform
 }  // namespace zarn

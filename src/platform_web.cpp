@@ -58,6 +58,12 @@ bool wait_for_sdl_event(int64_t timeout_ms, bool just_pumped) {
 
 void yield() { emscripten_sleep(0); }
 
+void choose_video_driver() {}
+
+std::string video_failure_cause() { return "la page n'offre pas de zone d'affichage"; }
+
+void keep_display_connection() {}
+
 }  // namespace platform
 }  // namespace zarn
 

@@ -14,9 +14,7 @@
 #include <new>
 
 #include "internal.h"
-#ifdef __EMSCRIPTEN__
 #include "platform.h"
-#endif
 
 namespace zarn {
 namespace {
@@ -153,11 +151,32 @@ bool make_texture() {
     return true;
 }
 
-[[noreturn]] void fail_to_open(const char* why) {
-    report("impossible d'ouvrir la fenêtre : %s", why && *why ? why : "raison inconnue");
+// SDL's words after a French cause, marked as SDL's: " (SDL : ...)", or nothing when SDL
+// gave none.
+std::string sdl_words(const char* sdl_error) {
+    if (!sdl_error || !*sdl_error) return {};
+    return std::string(" (SDL : ") + sdl_error + ")";
+}
+
+// The window cannot be opened: one line with the French cause, then SDL's words if any.
+[[noreturn]] void fail_to_open(const char* cause, const char* sdl_error) {
+    report("impossible d'ouvrir la fenêtre : %s%s", cause && *cause ? cause : "raison inconnue",
+           sdl_words(sdl_error).c_str());
     close_window();
     SDL_Quit();
     std::exit(1);
+}
+
+// SDL's video did not start: the cause is told from the program's state and environment.
+// When starting its video fails, SDL says only that a driver, or any, is not available: those
+// words add nothing to the cause and are left out; others are kept.
+[[noreturn]] void fail_to_open(const char* sdl_error) {
+    const std::string said = sdl_error ? sdl_error : "";
+    const std::string generic = " not available";
+    const bool adds_nothing = said == "No available video device" ||
+                              (said.size() >= generic.size() &&
+                               said.compare(said.size() - generic.size(), generic.size(), generic) == 0);
+    fail_to_open(platform::video_failure_cause().c_str(), adds_nothing ? nullptr : sdl_error);
 }
 
 }  // namespace
@@ -298,6 +317,7 @@ void create_window(const char* title, int width, int height) {
     // Where a renderer shows the frames, the software one shows the image as it is, on every
     // display; SDL_RENDER_DRIVER in the environment still chooses another one.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    platform::choose_video_driver();
     // Wayland's client library writes its own complaint when it finds no compositor: the
     // failure, if any, is our one line.
     quiet_backends();
@@ -310,7 +330,7 @@ void create_window(const char* title, int width, int height) {
     if ((!requested || !*requested) && driver &&
         (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "evdev"))) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        fail_to_open("aucun écran n'est disponible (ni X11 ni Wayland : la variable DISPLAY est-elle définie ?)");
+        fail_to_open(platform::video_failure_cause().c_str(), nullptr);
     }
     // The window's own framebuffer where the driver has one: SDL would otherwise put an
     // OpenGL texture behind the surface, slower to show and far heavier in memory.
@@ -319,18 +339,28 @@ void create_window(const char* title, int width, int height) {
 
     lib.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
-    if (!lib.window) fail_to_open(SDL_GetError());
+    if (!lib.window) {
+        const std::string cause = "le système d'affichage refuse de créer une fenêtre de " +
+                                  std::to_string(width) + " x " + std::to_string(height);
+        fail_to_open(cause.c_str(), SDL_GetError());
+    }
+    platform::keep_display_connection();
     lib.pixels.swap(pixels);
     forget_fill();
     lib.shown.swap(shown);
     lib.width = width;
     lib.height = height;
     if (lib.window_surface) {
-        if (!SDL_GetWindowSurface(lib.window)) fail_to_open(SDL_GetError());
+        if (!SDL_GetWindowSurface(lib.window))
+            fail_to_open("le système d'affichage ne donne pas d'image où dessiner la fenêtre", SDL_GetError());
     } else {
         lib.renderer = SDL_CreateRenderer(lib.window, -1, 0);
-        if (!lib.renderer) fail_to_open(SDL_GetError());
-        if (!make_texture()) fail_to_open(SDL_GetError());
+        if (!lib.renderer) fail_to_open("le système d'affichage n'a aucun moteur de rendu pour la fenêtre", SDL_GetError());
+        if (!make_texture()) {
+            const std::string cause = "le moteur de rendu refuse une image de " + std::to_string(width) + " x " +
+                                      std::to_string(height);
+            fail_to_open(cause.c_str(), SDL_GetError());
+        }
     }
     pace_follow_display();
     SDL_StartTextInput();
@@ -383,7 +413,9 @@ void set_full_screen(bool on) {
         return;
     }
     if (SDL_SetWindowFullscreen(lib.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        report("impossible de changer le mode plein écran : %s", SDL_GetError());
+        report("impossible de changer le mode plein écran : le système d'affichage refuse %s%s",
+               on ? "de montrer la fenêtre en plein écran" : "de remettre la fenêtre en mode fenêtre",
+               sdl_words(SDL_GetError()).c_str());
         return;
     }
     lib.full_screen = on;

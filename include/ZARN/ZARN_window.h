@@ -38,10 +38,22 @@ ZARN_BEGIN_DECLS
  * Appelée quand une fenêtre est ouverte, ferme d'abord celle-ci (ce qui y était dessiné et les
  * entrées pas encore lues sont perdus, le plein écran est quitté), puis ouvre la nouvelle,
  * noire, avec le nouveau titre et la nouvelle taille ; une fonction donnée à
- * ZARN_execute_at_exit() reste en place. */
+ * ZARN_execute_at_exit() reste en place.
+ * La ligne d'erreur dit en français pourquoi la fenêtre ne s'ouvre pas (plus aucun fichier ne
+ * peut être ouvert, le serveur X nommé par DISPLAY ne répond pas, aucun écran n'est nommé...) ;
+ * quand SDL en dit plus, ses propres mots suivent, entre parenthèses : « (SDL : ...) ».
+ * Quand l'environnement nomme un serveur X seul (DISPLAY définie, WAYLAND_DISPLAY non) et que
+ * SDL_VIDEODRIVER ne nomme aucun pilote, la fenêtre s'ouvre sur ce serveur X, sans essayer
+ * d'autre système d'affichage.
+ * Si l'écran de la fenêtre disparaît pendant que le programme tourne (le serveur X s'arrête ou
+ * coupe la connexion), le programme écrit une ligne sur la sortie d'erreur et s'arrête aussitôt
+ * avec le statut 1. */
 void ZARN_create_window(const char* title, const char* short_title, int width, int height);
 
-/* Ferme la fenêtre et libère ce qu'elle tient. Ne fait rien si aucune fenêtre n'est ouverte. */
+/* Ferme la fenêtre et libère ce qu'elle tient. Ne fait rien si aucune fenêtre n'est ouverte.
+ * La bibliothèque garde une connexion à l'écran jusqu'à la fin du programme : un serveur X qui
+ * se réinitialise au départ de son dernier client ne le fait pas entre deux fenêtres, et la
+ * fenêtre suivante s'ouvre comme la première. */
 void ZARN_free_window(void);
 
 /* Montre dans la fenêtre tout ce qui a été dessiné depuis sa création. Prend aussi au passage
@@ -84,7 +96,10 @@ int ZARN_get_window_height(void);
 
 /* Passe la fenêtre en plein écran : la zone de dessin garde sa taille en pixels et est agrandie
  * pour remplir l'écran, proportions gardées (des bandes noires là où elles diffèrent). Le mode
- * de l'écran ne change pas. Les positions de la souris restent en pixels de la zone de dessin. */
+ * de l'écran ne change pas. Les positions de la souris restent en pixels de la zone de dessin.
+ * Si le système d'affichage refuse le changement de mode (ici comme pour
+ * ZARN_disable_full_screen()), une ligne sur la sortie d'erreur le dit, suivie des mots de SDL
+ * « (SDL : ...) », et la fenêtre garde son mode. */
 void ZARN_enable_full_screen(void);
 
 /* Sort du plein écran : la fenêtre reprend la taille actuelle de la zone de dessin. */

@@ -430,7 +430,7 @@ uint8_t channel(unsigned long pixel, unsigned long mask) {
 }  // namespace
 
 // ================================================================== Display
-Display::Display(double timeout) {
+Display::Display(double timeout, const DisplayOptions& options) : options_(options) {
     XSetErrorHandler(ignore_x_error);
     home_ = make_temp_directory("display");
 
@@ -438,9 +438,10 @@ Display::Display(double timeout) {
     int number_pipe[2];
     if (pipe(number_pipe) != 0) throw Failure("pipe failed");
     try {
-        xvfb_ = spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(number_pipe[1]), "-screen", "0",
-                       "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-                      environment_with({}), "/", home_ + "/xvfb.log", home_ + "/xvfb.log",
+        std::vector<std::string> argv = {"/usr/bin/Xvfb", "-displayfd", std::to_string(number_pipe[1]),
+                                         "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+        if (!options_.reset_when_last_client_leaves) argv.push_back("-noreset");
+        xvfb_ = spawn(argv, environment_with({}), "/", home_ + "/xvfb.log", home_ + "/xvfb.log",
                       number_pipe[1]);
     } catch (...) {
         close(number_pipe[0]);
@@ -480,6 +481,7 @@ Display::Display(double timeout) {
         stop();
         throw Failure("Xvfb on " + name_ + " lacks the XTEST extension");
     }
+    if (!options_.window_manager) return;
 
     // openbox with a private HOME, so that parallel tests share no configuration or cache.
     fs::create_directories(home_ + "/.config");
@@ -576,6 +578,32 @@ void Display::stop() {
         fs::remove_all(home_, ignored);
         home_.clear();
     }
+}
+
+void Display::disconnect() {
+    if (!x_) return;
+    XCloseDisplay(x_);
+    x_ = nullptr;
+}
+
+void Display::reconnect(double timeout) {
+    if (x_) return;
+    // A server that is resetting refuses connections for a moment.
+    Clock::time_point start = Clock::now();
+    while (!(x_ = XOpenDisplay(name_.c_str()))) {
+        if (!process_alive(xvfb_)) throw Failure("Xvfb on " + name_ + " has ended");
+        if (seconds_since(start) > timeout)
+            throw Failure("cannot connect again to " + name_ + " within " + format_seconds(timeout));
+        sleep_seconds(0.02);
+    }
+}
+
+void Display::end_server() {
+    disconnect();
+    stop_process(xvfb_, 3);
+    xvfb_ = -1;
+    stop_process(wm_, 2);
+    wm_ = -1;
 }
 
 int Display::screen_width() const { return DisplayWidth(x_, DefaultScreen(x_)); }
@@ -1266,12 +1294,12 @@ void Window::wait_gone(double timeout) const {
 
 // ================================================================== Program
 Program::Program(const Display& display, const std::string& name, Audio audio,
-                 const std::vector<std::string>& environment)
+                 const std::vector<std::string>& environment, const std::vector<std::string>& arguments)
     : name_(name) {
-    if (!process_alive(display.xvfb_) || !process_alive(display.wm_))
+    if (!process_alive(display.xvfb_) || (display.options_.window_manager && !process_alive(display.wm_)))
         throw Failure("the X server or its window manager on " + display.name() +
                       " is no longer running");
-    directory_ = make_temp_directory(name);
+    directory_ = make_temp_directory(fs::path(name).filename().string());
     std::vector<std::string> changes = {
         "DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY",
         audio == Audio::disk ? "SDL_AUDIODRIVER=disk" : "SDL_AUDIODRIVER=dummy"};
@@ -1279,8 +1307,10 @@ Program::Program(const Display& display, const std::string& name, Audio audio,
     changes.insert(changes.end(), environment.begin(), environment.end());
     started_ = Clock::now();
     try {
-        pid_ = spawn({bin_directory() + "/" + name}, environment_with(changes), repository_root(),
-                     directory_ + "/stdout", directory_ + "/stderr");
+        std::vector<std::string> argv = {name.find('/') == std::string::npos ? bin_directory() + "/" + name : name};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        pid_ = spawn(argv, environment_with(changes), repository_root(), directory_ + "/stdout",
+                     directory_ + "/stderr");
     } catch (...) {
         std::error_code ignored;
         fs::remove_all(directory_, ignored);
@@ -1349,6 +1379,20 @@ std::string Program::standard_output() const {
 std::string Program::standard_error() const {
     if (!ended_) throw Failure(name_ + "'s standard error read before its end");
     return read_file(directory_ + "/stderr");
+}
+
+void Program::wait_for_output_line(const std::string& line, double timeout) {
+    Clock::time_point start = Clock::now();
+    for (;;) {
+        const bool ended = !running();  // before the read: a line written just before the end counts
+        std::istringstream output(read_file(directory_ + "/stdout"));
+        for (std::string got; std::getline(output, got);)
+            if (got == line) return;
+        if (ended) throw Failure(describe() + ", before it wrote \"" + line + "\"");
+        if (seconds_since(start) > timeout)
+            throw Failure(name_ + " did not write \"" + line + "\" within " + format_seconds(timeout));
+        sleep_seconds(0.01);
+    }
 }
 
 std::string Program::describe() {

@@ -156,6 +156,17 @@ void save_output_screenshot(const std::string& name, const std::string& output,
 class Program;
 class Window;
 
+// How a Display's server runs. By default it never resets (-noreset) and openbox manages it.
+struct DisplayOptions {
+    // The server's own default: it resets (drops every window, property and atom of the
+    // session) whenever its last client leaves.
+    bool reset_when_last_client_leaves = false;
+    // Without a window manager, windows are not framed, focused nor listed: find_window,
+    // activate and close_window need one. A bare server's clients are the program and the
+    // rig's own connection alone.
+    bool window_manager = true;
+};
+
 // A private X server: Xvfb on a display number of its own (chosen by the server, -displayfd),
 // screen 1280x1024x24, no TCP, with openbox running in it. The constructor returns once the
 // window manager owns the screen (_NET_SUPPORTING_WM_CHECK set) and has managed a probe window
@@ -164,7 +175,7 @@ class Window;
 class Display {
 public:
     // `timeout` bounds the start of Xvfb and of openbox, each.
-    explicit Display(double timeout = 15);
+    explicit Display(double timeout = 15, const DisplayOptions& options = {});
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
@@ -221,6 +232,16 @@ public:
     // failure messages.
     std::string describe_screen() const;
 
+    // The rig's own connection: closed, so that the server counts the program's connections
+    // alone (a server that resets does so when they end), and opened again. Nothing that
+    // talks to the server may be called while it is closed.
+    void disconnect();
+    void reconnect(double timeout = 5);
+    // Ends the X server (and its window manager) now, as a user's session that ends would:
+    // the programs' connections break. The rig's connection is closed first; nothing that
+    // talks to the server may be called afterwards.
+    void end_server();
+
 private:
     friend class Window;
     friend class Program;
@@ -236,6 +257,7 @@ private:
     void type_keysym(XKeySym sym, const std::string& what);
 
     std::string name_;
+    DisplayOptions options_;
     XDisplay* x_ = nullptr;
     pid_t xvfb_ = -1;
     pid_t wm_ = -1;
@@ -329,9 +351,12 @@ struct Exit {
 // the program has ended. The destructor kills it if it still runs and removes the directory.
 class Program {
 public:
-    // `environment` adds or replaces variables ("NAME=value") for this program.
+    // `environment` adds, replaces ("NAME=value") or removes ("NAME") variables for this
+    // program. A `name` with a slash is the path of a program (a test's own), run as is with
+    // `arguments`.
     Program(const Display& display, const std::string& name, Audio audio = Audio::dummy,
-            const std::vector<std::string>& environment = {});
+            const std::vector<std::string>& environment = {},
+            const std::vector<std::string>& arguments = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -353,6 +378,10 @@ public:
     // What the program wrote; complete only once it has ended (throws before that).
     std::string standard_output() const;
     std::string standard_error() const;
+    // Waits until the program has written the line `line` on its standard output (which it
+    // must flush); throws Failure, with the program's state, if it ends first or after
+    // `timeout` seconds.
+    void wait_for_output_line(const std::string& line, double timeout = 15);
     // The file SDL's disk audio driver writes into (with Audio::disk), and the private
     // temporary directory of this run.
     std::string audio_file() const { return directory_ + "/audio.raw"; }
