@@ -211,10 +211,15 @@ std::string absolute(const std::string& path) {
 }
 
 // The repository whose data the examples read: the first folder holding data/ among the
-// executable's folder and the two above it (build/bin/ is two below the root), then the
-// working directory, then the source folder that the browser was built from.
+// executable's folder and the two above it (build/bin/ is two below the root), then, for an
+// installed browser, the examples' installed folder (share/zarn/exemples/, given relative to
+// the programs' folder so that the whole tree can be moved), then the working directory,
+// then the source folder that the browser was built from.
 std::string find_repository(const std::string& own) {
     std::vector<std::string> candidates = {own, own + "/..", own + "/../.."};
+#ifdef ZARN_BROWSER_INSTALLED_DATA
+    candidates.push_back(own + "/" + ZARN_BROWSER_INSTALLED_DATA);
+#endif
     candidates.push_back(".");
 #ifdef ZARN_BROWSER_SOURCE_DIR
     candidates.push_back(ZARN_BROWSER_SOURCE_DIR);
@@ -926,10 +931,25 @@ int handle_event(Browser& b, int kind, int key, int x, int y, int button, int st
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    (void)argc;
     Browser b;
     std::string directory = own_directory(argv[0]);
     b.root = find_repository(directory);
+    // --aide: what the browser does and where it found everything, without opening a window.
+    if (argc > 1 && (std::strcmp(argv[1], "--aide") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+        std::printf("%s : ouvre la liste des 32 exemples de ZARN ; un clic (ou Entrée) lance un exemple, "
+                    "S montre son code source, Échap quitte.\n", argv[0]);
+        std::printf("Programmes des exemples : %s\n", directory.c_str());
+        if (b.root.empty())
+            std::printf("Fichiers des exemples : introuvables (aucun dossier data/)\n");
+        else
+            std::printf("Fichiers des exemples : %s (chaque exemple y est lancé et lit %s/data/)\n",
+                        b.root.c_str(), b.root.c_str());
+        return 0;
+    }
+    if (argc > 1) {
+        std::fprintf(stderr, "%s : option inconnue « %s » (seule --aide est comprise)\n", argv[0], argv[1]);
+        return 2;
+    }
     for (std::size_t i = 0; i < kExampleCount; ++i) {
         Entry e;
         e.info = &kExamples[i];
