@@ -149,6 +149,7 @@ struct Browser {
     std::vector<Entry> entries;
     std::vector<int> row_top;      // y of each entry's row
     std::string root;              // the repository: data/, docs/gallery/, the sources; "" if not found
+    bool installed = false;        // root is the examples' installed folder (read-only as a rule)
     int selected = 0;              // the row pointed at or chosen with the keys
     int pressed = -1;              // row under the left button's last press, -1 if none
     bool source_button_pressed = false;
@@ -623,10 +624,12 @@ void draw_source(Browser& b) {
     ZARN_draw_text(kListX, 12, fit(heading, kWindowWidth - 2 * kListX).c_str(), heading_color(e.info->level));
 
     ZARN_draw_filled_rectangle(kListX - 6, kCommandTop, kWindowWidth - 2 * kListX + 12, 48, c.command_box);
-    ZARN_draw_text(kListX, kCommandTop + 6, "Dans le dépôt :", c.label);
+    // Installed, the examples lie in a folder of the system: the student copies them first.
+    ZARN_draw_text(kListX, kCommandTop + 6, b.installed ? "Copiez-les :" : "Dans le dépôt :", c.label);
     ZARN_draw_text(kListX, kCommandTop + 26, "Avec ZARN installé :", c.label);
-    ZARN_draw_text(kListX + 132, kCommandTop + 6,
-                   fit(command_in_repository(*e.info), kWindowWidth - kListX - 140).c_str(), c.command);
+    std::string first = b.installed ? "cp -r " + b.root + " ~/zarn-exemples && cd ~/zarn-exemples"
+                                    : command_in_repository(*e.info);
+    ZARN_draw_text(kListX + 132, kCommandTop + 6, fit(first, kWindowWidth - kListX - 140).c_str(), c.command);
     ZARN_draw_text(kListX + 132, kCommandTop + 26,
                    fit(command_installed(*e.info), kWindowWidth - kListX - 140).c_str(), c.command);
 
@@ -934,6 +937,9 @@ int main(int argc, char* argv[]) {
     Browser b;
     std::string directory = own_directory(argv[0]);
     b.root = find_repository(directory);
+#ifdef ZARN_BROWSER_INSTALLED_DATA
+    b.installed = !b.root.empty() && b.root == absolute(directory + "/" + ZARN_BROWSER_INSTALLED_DATA);
+#endif
     // --aide: what the browser does and where it found everything, without opening a window.
     if (argc > 1 && (std::strcmp(argv[1], "--aide") == 0 || std::strcmp(argv[1], "--help") == 0)) {
         std::printf("%s : ouvre la liste des 32 exemples de ZARN ; un clic (ou Entrée) lance un exemple, "
