@@ -241,15 +241,21 @@ use_examples() {
     grep -q "^\[ OK \]   Son : " <<<"$report" || fail "$label : zarn-check n'a pas essayé le son : $report"
     grep -q "^\[ÉCHEC\]  Compilation : pkg-config ne trouve pas zarn-0" <<<"$report" ||
         fail "$label : zarn-check n'a pas vu que pkg-config ne trouve pas ZARN : $report"
-    grep -qx "Bilan : 1 vérification(s) réussie(s) sur 3 ; à revoir : Fenêtre, Compilation." <<<"$report" ||
+    grep -qx "Bilan : 1 vérification réussie sur 3 ; à revoir : Fenêtre, Compilation." <<<"$report" ||
         fail "$label : bilan de zarn-check : $report"
     if [ "$private" = yes ]; then
-        # It tells the line that makes new terminals find the tree: the one the install gave.
-        local advice
+        # It tells the line that makes new terminals find the tree, the one the install gives.
+        local advice expected_line
         advice=$(grep -o "echo 'export PATH=.*bashrc" <<<"$report" || true)
-        [ -n "$advice" ] && [ "$advice" = "${install_line:-}" ] ||
-            fail "$label : zarn-check conseille « $advice » au lieu de « ${install_line:-} »"
+        expected_line=$(bashrc_line "$(cd "$prefix" && pwd -P)")
+        [ "$advice" = "$expected_line" ] ||
+            fail "$label : zarn-check conseille « $advice » au lieu de « $expected_line »"
     fi
+}
+
+# The line that a private install under `prefix` asks the student to run once.
+bashrc_line() {
+    printf '%s' "echo 'export PATH=\"$1/bin:\$PATH\" PKG_CONFIG_PATH=\"$1/lib/pkgconfig\${PKG_CONFIG_PATH:+:\$PKG_CONFIG_PATH}\"' >> ~/.bashrc"
 }
 
 # zarn-check's report when everything works, for the given environment (a command prefix).
@@ -277,8 +283,9 @@ step "installation dans $prefix"
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>"$work/install.err" ||
     { cat "$work/install.log" "$work/install.err" >&2; fail "cmake --install"; }
 # The line it asks the student to run once, for every new terminal.
-install_line=$(grep "^echo 'export PATH=.*>> ~/.bashrc\$" "$work/install.err" || true)
-[ -n "$install_line" ] || fail "l'installation ne dit pas quoi ajouter à ~/.bashrc : $(cat "$work/install.err")"
+install_line=$(bashrc_line "$prefix")
+grep -qxF "$install_line" "$work/install.err" ||
+    fail "l'installation ne dit pas d'ajouter à ~/.bashrc la ligne « $install_line » : $(cat "$work/install.err")"
 use_tree "$prefix" "installation" "$build" yes
 
 # A new terminal: an interactive bash with nothing of the test's environment, in a home whose
@@ -297,6 +304,11 @@ said=$(cd "$home/programme" && "${terminal[@]}" 'cc hello.c $(pkg-config --cflag
 [ "$said" = "ZARN $(sed -n 's/^Version: //p' "$prefix/lib/pkgconfig/zarn-0.pc") : fenêtre de 320 x 200" ] ||
     fail "dans un nouveau terminal, hello a écrit « $said »"
 check_all_passes "nouveau terminal" "${terminal[@]}" 'cd ~/programme && zarn-check'
+# CMake finds the package from PATH there (prefix/bin gives prefix), with no CMAKE_PREFIX_PATH.
+"${terminal[@]}" "'$cmake' -S '$here/cxx' -B '$work/cxx-terminal' -DCMAKE_CXX_COMPILER='$cxx'" \
+    >"$work/cxx-terminal.log" 2>&1 </dev/null || { cat "$work/cxx-terminal.log" >&2; fail "nouveau terminal : find_package(ZARN)"; }
+grep -q "^ZARN_DIR:PATH=$prefix/lib/cmake/ZARN\$" "$work/cxx-terminal/CMakeCache.txt" ||
+    fail "nouveau terminal : find_package(ZARN) n'a pas trouvé $prefix : $(grep '^ZARN_DIR' "$work/cxx-terminal/CMakeCache.txt")"
 
 # The browser of the build tree still finds the repository it was built from.
 grep -qx "Fichiers des exemples : $source_dir (chaque exemple y est lancé et lit $source_dir/data/)" \

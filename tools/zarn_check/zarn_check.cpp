@@ -344,7 +344,7 @@ int main(int argc, char* argv[]) {
     if (failed.empty())
         std::printf("Bilan : les %d vérifications ont réussi ; ZARN est prêt sur cette machine.\n", passed);
     else
-        std::printf("Bilan : %d vérification(s) réussie(s) sur %zu ; à revoir : %s.\n", passed, verdicts.size(),
-                    failed.c_str());
+        std::printf("Bilan : %d %s sur %zu ; à revoir : %s.\n", passed,
+                    passed > 1 ? "vérifications réussies" : "vérification réussie", verdicts.size(), failed.c_str());
     return failed.empty() ? 0 : 1;
 }
