@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -307,9 +309,7 @@ Verdict check_compiler() {
     return v;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int run_checks(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "--aide") != 0 && std::strcmp(argv[1], "--help") != 0) {
         std::fprintf(stderr, "zarn-check : option inconnue « %s » (seule --aide est comprise)\n", argv[1]);
         return 2;
@@ -347,4 +347,16 @@ int main(int argc, char* argv[]) {
         std::printf("Bilan : %d %s sur %zu ; à revoir : %s.\n", passed,
                     passed > 1 ? "vérifications réussies" : "vérification réussie", verdicts.size(), failed.c_str());
     return failed.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    try {
+        return run_checks(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zarn-check : vérification interrompue : %s\n",
+                     dynamic_cast<const std::bad_alloc*>(&error) ? "mémoire insuffisante" : "erreur inattendue");
+        return 1;
+    }
 }
