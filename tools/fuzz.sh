@@ -49,7 +49,7 @@ set +e
     -close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1
 status=$?
 set -e
-runs=$(sed -n 's/^stat::number_executed_units:[[:space:]]*//p' "$log" | tail -n 1)
+runs=$(sed -n 's/^stat::number_of_executed_units:[[:space:]]*//p' "$log" | tail -n 1)
 if [ "$status" -eq 0 ]; then
     echo "-- $target : $seconds s, ${runs:-?} entrées essayées, aucune faute (journal : $root/$log)"
 else

@@ -42,7 +42,15 @@ pugixml_source() {
 pugixml=$(pugixml_source)
 CC=clang CXX=clang++ cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_BUILD_TESTS=ON \
     -DZARN_SANITIZE=ON -DZARN_PUGIXML_SOURCE_DIR="$pugixml" >/dev/null
-cmake --build "$tree" -j"$(nproc)"
+# The tree's build, some 700 lines, goes to a file; its end is shown when it fails.
+mkdir -p "$tree/test-logs"
+echo "-- compilation de $tree/ (journal : $root/$tree/test-logs/build.log)"
+if ! cmake --build "$tree" -j"$(nproc)" >"$tree/test-logs/build.log" 2>&1; then
+    echo "-- fin de $root/$tree/test-logs/build.log :"
+    tail -n 40 "$tree/test-logs/build.log"
+    echo "tools/test_sanitized.sh : la compilation de $tree/ a échoué" >&2
+    exit 1
+fi
 [ "${1:-}" = "--build" ] && exit 0
 
 # The sanitizers' settings, for the tests and the programs that they start.
