@@ -262,7 +262,7 @@ bashrc_line() {
 check_all_passes() {
     local label=$1 report
     shift
-    report=$("$@" 2>/dev/null) || fail "$label : zarn-check a échoué : $report"
+    report=$("$@" 2>/dev/null </dev/null) || fail "$label : zarn-check a échoué : $report"
     local verdicts
     verdicts=$(grep -c '^\[ OK \]   \(Fenêtre\|Son\|Compilation\) : ' <<<"$report" || true)
     [ "$verdicts" -eq 3 ] || fail "$label : zarn-check n'a pas trois vérifications réussies : $report"
