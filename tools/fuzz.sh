@@ -39,13 +39,14 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0
 export SDL_FRAMEBUFFER_ACCELERATION=0
 # An input may take at most 10 s and 2 GB; the library's messages on standard error are
-# silenced, the fuzzer's and the sanitizers' reports are kept. Inputs grow to 64 KiB, an
-# image's to 256 KiB: a hostile picture (a progressive JPEG of many scans) needs room.
+# silenced, the fuzzer's and the sanitizers' reports are kept, in the target's log file
+# (build-sanitize/fuzz/TARGET.log): the console gets one line, and the end of the log when the
+# target found a fault. Inputs grow to 64 KiB, an image's to 256 KiB: a hostile picture (a
+# progressive JPEG of many scans) needs room.
 case "$target" in
     fuzz_image) max_len=262144 ;;
     *) max_len=65536 ;;
 esac
-echo "-- $target : $seconds s"
 log="$tree/fuzz/$target.log"
 set +e
 "$tree/fuzz/$target" "$learned" "tests/fuzz/corpus/$target" \
@@ -53,8 +54,12 @@ set +e
     -close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1
 status=$?
 set -e
-grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|^MS: ' "$log" | tail -n 80
-if [ "$status" -ne 0 ]; then
+runs=$(sed -n 's/^stat::number_of_executed_units:[[:space:]]*//p' "$log" | tail -n 1)
+if [ "$status" -eq 0 ]; then
+    echo "-- $target : $seconds s, ${runs:-?} entrées essayées, aucune faute (journal : $root/$log)"
+else
+    echo "-- $target : fin du journal $root/$log :"
+    grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|^MS: ' "$log" | tail -n 60
     echo "tools/fuzz.sh : $target a trouvé une faute (état $status) ; l'entrée est dans $findings/" >&2
 fi
 exit "$status"

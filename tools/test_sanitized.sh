@@ -34,7 +34,15 @@ pugixml_source() {
 pugixml=$(pugixml_source)
 CC=clang CXX=clang++ cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_BUILD_TESTS=ON \
     -DZARN_SANITIZE=ON -DZARN_PUGIXML_SOURCE_DIR="$pugixml" >/dev/null
-cmake --build "$tree" -j"$(nproc)"
+# The tree's build, some 700 lines, goes to a file; its end is shown when it fails.
+mkdir -p "$tree/test-logs"
+echo "-- compilation de $tree/ (journal : $root/$tree/test-logs/build.log)"
+if ! cmake --build "$tree" -j"$(nproc)" >"$tree/test-logs/build.log" 2>&1; then
+    echo "-- fin de $root/$tree/test-logs/build.log :"
+    tail -n 40 "$tree/test-logs/build.log"
+    echo "tools/test_sanitized.sh : la compilation de $tree/ a échoué" >&2
+    exit 1
+fi
 [ "${1:-}" = "--build" ] && exit 0
 
 # The sanitizers' settings, for the tests and the programs that they start.
@@ -46,14 +54,48 @@ export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0
 # what it leaked. None of the library's own code goes through it.
 export SDL_FRAMEBUFFER_ACCELERATION=0
 
-# Each step runs even when one before it failed, so that one run shows every finding.
+# Each step runs even when one before it failed, so that one run shows every finding. The
+# sanitizers' reports are long: each ctest run writes its whole output to a file of
+# build-sanitize/test-logs/, and the console gets ctest's summary, the file's name, and its
+# last lines when a test failed. The run ends with the line "N passed, N failed" (each ctest
+# test and each fuzz target), which tools/test.sh adds to its own count.
 failed=()
+passed_count=0
+failed_count=0
+logs=$tree/test-logs
+mkdir -p "$logs"
 jobs=$(( $(nproc) > 4 ? $(nproc) : 4 ))
+
+# Runs ctest with the given arguments, its output into logs/<name>.log; counts its tests.
+run_ctest() {
+    local name=$1 label=$2
+    shift 2
+    local log=$logs/$name.log status summary total bad
+    echo "-- $label (journal : $root/$log)"
+    status=0
+    ctest --test-dir "$tree" --output-on-failure --timeout 300 -j"$jobs" "$@" >"$log" 2>&1 || status=$?
+    # ctest's own summary: the percentage line and the list of failed tests under it.
+    sed -n '/^[0-9]*% tests passed/,$p' "$log"
+    summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+    if [ -n "$summary" ]; then
+        bad=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$summary")
+        total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$summary")
+        passed_count=$((passed_count + total - bad))
+        failed_count=$((failed_count + bad))
+    else
+        failed_count=$((failed_count + 1))
+    fi
+    if [ "$status" -ne 0 ] || [ -z "$summary" ]; then
+        echo "-- fin de $root/$log :"
+        tail -n 60 "$log"
+        failed+=("$label")
+    fi
+}
+
 # Every unit test; the install test links programs without the sanitizers, so it runs only in
 # the plain build, and so does the test of how soon back-to-back polls rest, which times calls
 # to a fraction of a microsecond that the sanitizers multiply.
-ctest --test-dir "$tree" -LE e2e -E '^install_|PollsWithNothingInBetweenRest' -j"$jobs" --output-on-failure --timeout 300 ||
-    failed+=("tests unitaires")
+run_ctest unit "tests unitaires" -LE e2e -E '^install_|PollsWithNothingInBetweenRest'
 
 # One end-to-end test per facility, each driving its example to its normal end.
 e2e=(
@@ -73,14 +115,19 @@ e2e=(
     # which the sanitizers' slowness on a loaded machine does not leave them; they run plain)
 )
 pattern=$(IFS='|'; echo "${e2e[*]}")
-ctest --test-dir "$tree" -L e2e -R "$pattern" -j"$jobs" --output-on-failure --timeout 300 ||
-    failed+=("tests de bout en bout")
+run_ctest e2e "tests de bout en bout" -L e2e -R "$pattern"
 
 seconds=${ZARN_FUZZ_SECONDS:-10}
 for target in $(tools/fuzz.sh); do
-    tools/fuzz.sh "$target" "$seconds" || failed+=("$target")
+    if tools/fuzz.sh "$target" "$seconds"; then
+        passed_count=$((passed_count + 1))
+    else
+        failed_count=$((failed_count + 1))
+        failed+=("$target")
+    fi
 done
 
+echo "$passed_count passed, $failed_count failed"
 if [ ${#failed[@]} -gt 0 ]; then
     echo "tools/test_sanitized.sh : échec de : ${failed[*]}" >&2
     exit 1

@@ -166,6 +166,7 @@ struct Browser {
     std::vector<Entry> entries;
     std::vector<int> row_top;      // y of each entry's row
     std::string root;              // the repository: data/, docs/gallery/, the sources; "" if not found
+    bool installed = false;        // root is the examples' installed folder (read-only as a rule)
     int selected = 0;              // the row pointed at or chosen with the keys
     int pressed = -1;              // row under the left button's last press, -1 if none
     bool source_button_pressed = false;
@@ -231,10 +232,15 @@ std::string absolute(const std::string& path) {
 }
 
 // The repository whose data the examples read: the first folder holding data/ among the
-// executable's folder and the two above it (build/bin/ is two below the root), then the
-// working directory, then the source folder that the browser was built from.
+// executable's folder and the two above it (build/bin/ is two below the root), then, for an
+// installed browser, the examples' installed folder (share/zarn/exemples/, given relative to
+// the programs' folder so that the whole tree can be moved), then the working directory,
+// then the source folder that the browser was built from.
 std::string find_repository(const std::string& own) {
     std::vector<std::string> candidates = {own, own + "/..", own + "/../.."};
+#ifdef ZARN_BROWSER_INSTALLED_DATA
+    candidates.push_back(own + "/" + ZARN_BROWSER_INSTALLED_DATA);
+#endif
     candidates.push_back(".");
 #ifdef ZARN_BROWSER_SOURCE_DIR
     candidates.push_back(ZARN_BROWSER_SOURCE_DIR);
@@ -502,7 +508,10 @@ struct SourceLayout {
 SourceLayout source_layout(const Browser& b) {
     SourceLayout l;
     const ExampleInfo& info = *b.entries[b.selected].info;
-    l.in_repository = wrap(command_in_repository(info), kCommandWidth);
+    // Installed, the examples lie in a folder of the system: the student copies them first.
+    l.in_repository = wrap(b.installed ? "cp -r " + b.root + " ~/zarn-exemples && cd ~/zarn-exemples"
+                                       : command_in_repository(info),
+                           kCommandWidth);
     l.installed = wrap(command_installed(info), kCommandWidth);
     const int rows = int(l.in_repository.size() + l.installed.size());
     l.code_top = kCommandTop + 8 + rows * kCommandStep + 10;
@@ -827,7 +836,7 @@ void draw_source(Browser& b) {
     ZARN_draw_filled_rectangle(kListX - 6, kCommandTop, kWindowWidth - 2 * kListX + 12, 8 + rows * kCommandStep,
                                c.command_box);
     int y = kCommandTop + 6;
-    ZARN_draw_text(kListX, y, "Dans le dépôt :", c.label);
+    ZARN_draw_text(kListX, y, b.installed ? "Copiez-les :" : "Dans le dépôt :", c.label);
     for (const std::string& line : l.in_repository) {
         ZARN_draw_text(kCommandX, y, line.c_str(), c.command);
         y += kCommandStep;
@@ -1160,10 +1169,28 @@ int handle_event(Browser& b, int kind, int key, int x, int y, int button, int st
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    (void)argc;
     Browser b;
     std::string directory = own_directory(argv[0]);
     b.root = find_repository(directory);
+#ifdef ZARN_BROWSER_INSTALLED_DATA
+    b.installed = !b.root.empty() && b.root == absolute(directory + "/" + ZARN_BROWSER_INSTALLED_DATA);
+#endif
+    // --aide: what the browser does and where it found everything, without opening a window.
+    if (argc > 1 && (std::strcmp(argv[1], "--aide") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+        std::printf("%s : ouvre la liste des 32 exemples de ZARN ; un clic (ou Entrée) lance un exemple, "
+                    "S montre son code source, Échap quitte.\n", argv[0]);
+        std::printf("Programmes des exemples : %s\n", directory.c_str());
+        if (b.root.empty())
+            std::printf("Fichiers des exemples : introuvables (aucun dossier data/)\n");
+        else
+            std::printf("Fichiers des exemples : %s (chaque exemple y est lancé et lit %s/data/)\n",
+                        b.root.c_str(), b.root.c_str());
+        return 0;
+    }
+    if (argc > 1) {
+        std::fprintf(stderr, "%s : option inconnue « %s » (seule --aide est comprise)\n", argv[0], argv[1]);
+        return 2;
+    }
     for (std::size_t i = 0; i < kExampleCount; ++i) {
         Entry e;
         e.info = &kExamples[i];
