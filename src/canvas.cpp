@@ -43,6 +43,8 @@ void blend_span(int x1, int x2, int y, ZARN_Color color) {
     }
 }
 
+namespace {
+
 // Clears the whole image to an opaque colour. Cleared again with the same colour, only the
 // spans drawn on since are rewritten: a program that clears its window every frame and draws
 // a few lines of text rewrites those lines, not the whole window.
@@ -68,6 +70,8 @@ void clear_image(ZARN_Color color) {
     m.known = true;
 }
 
+}  // namespace
+
 void fill_rectangle(int x, int y, int width, int height, ZARN_Color color) {
     if (width <= 0 || height <= 0) return;
     Library& lib = library();
@@ -80,29 +84,6 @@ void fill_rectangle(int x, int y, int width, int height, ZARN_Color color) {
     if (alpha_of(color) == 255 && x1 == 0 && y1 == 0 && x2 == lib.width - 1 && y2 == lib.height - 1)
         return clear_image(color);
     for (int64_t row = y1; row <= y2; ++row) blend_span(int(x1), int(x2), int(row), color);
-}
-
-void blend_mask(int x, int y, const uint8_t* mask, int w, int h, int pitch, ZARN_Color color,
-                int cx, int cy, int cw, int ch) {
-    Library& lib = library();
-    if (!mask || w <= 0 || h <= 0 || cw <= 0 || ch <= 0) return;
-    // the part of the mask inside both the clip rectangle and the image
-    const int64_t left = std::max<int64_t>({int64_t(x), int64_t(cx), 0});
-    const int64_t top = std::max<int64_t>({int64_t(y), int64_t(cy), 0});
-    const int64_t right = std::min<int64_t>({int64_t(x) + w, int64_t(cx) + cw, int64_t(lib.width)});
-    const int64_t bottom = std::min<int64_t>({int64_t(y) + h, int64_t(cy) + ch, int64_t(lib.height)});
-    const unsigned alpha = alpha_of(color);
-    if (left >= right || top >= bottom || alpha == 0) return;
-    for (int64_t py = top; py < bottom; ++py) {
-        mark_drawn(py, left, right - 1);
-        const uint8_t* src = mask + size_t(py - y) * size_t(pitch);
-        uint32_t* row = lib.pixels.data() + size_t(py) * size_t(lib.width);
-        for (int64_t px = left; px < right; ++px) {
-            const unsigned coverage = src[px - x];
-            if (coverage == 0) continue;
-            row[px] = mix(row[px], color, (coverage * alpha + 127) / 255);
-        }
-    }
 }
 
 }  // namespace zarn

@@ -227,23 +227,8 @@ inline void forget_fill() {
 }
 
 // All of these clip to the image and do nothing without a window.
-inline void blend_pixel(int x, int y, ZARN_Color color) {  // one pixel, alpha-blended
-    Library& lib = library();
-    if (unsigned(x) >= unsigned(lib.width) || unsigned(y) >= unsigned(lib.height)) return;
-    forget_fill();
-    const unsigned alpha = alpha_of(color);
-    uint32_t& dst = lib.pixels[size_t(y) * size_t(lib.width) + size_t(x)];
-    if (alpha == 255)
-        dst = color;
-    else if (alpha != 0)
-        dst = mix(dst, color, alpha);
-}
 void blend_span(int x1, int x2, int y, ZARN_Color color);       // pixels x1..x2 (any order) of row y
 void fill_rectangle(int x, int y, int width, int height, ZARN_Color color);
-// Blends an 8-bit coverage mask (w x h, row pitch `pitch`) at (x, y) in `color`,
-// only inside the clip rectangle (cx, cy, cw, ch), itself clipped to the image.
-void blend_mask(int x, int y, const uint8_t* mask, int w, int h, int pitch, ZARN_Color color,
-                int cx, int cy, int cw, int ch);
 // Largest side, and largest pixel count, of a window's drawing area.
 constexpr int kMaxWindowSide = 8192;
 constexpr int64_t kMaxWindowPixels = int64_t(1) << 24;

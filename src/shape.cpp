@@ -1,5 +1,5 @@
 // Shapes: points, lines, rectangle outlines, circles, ellipses, polygons and Bezier curves,
-// rasterised into the off-screen image through blend_pixel / blend_span. The facility keeps
+// rasterised into the off-screen image through blend_span. The facility keeps
 // no state; every routine clips first and then works over the visible part of its shape only.
 #include <algorithm>
 #include <cmath>

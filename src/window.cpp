@@ -285,6 +285,8 @@ void window_to_drawing(int* x, int* y) {
     *y = int(std::floor(ly));
 }
 
+namespace {
+
 void create_window(const char* title, int width, int height) {
     Library& lib = library();
     // the size is checked before anything changes: a refused size keeps an open window open
@@ -423,6 +425,8 @@ void set_full_screen(bool on) {
     pace_follow_display();
     show_again();
 }
+
+}  // namespace
 
 }  // namespace zarn
 
