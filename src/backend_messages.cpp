@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <mutex>
 
 #include "internal.h"
@@ -19,6 +20,9 @@ namespace {
 // A program started with a standard descriptor closed (`2>&-`) would have the next file that
 // it opens take that number: an image being read would become standard error, and a line
 // written there would land in the file. Each closed one is opened on /dev/null first.
+// Standard output is also made to go out line by line, into a pipe too (the examples browser,
+// a grading tool): what the program prints is seen as it prints it, in order with the library's
+// lines on standard error, and is not lost if the program crashes.
 __attribute__((constructor)) void open_closed_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -28,6 +32,7 @@ __attribute__((constructor)) void open_closed_standard_descriptors() {
             close(opened);
         }
     }
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 }
 
 #ifndef __EMSCRIPTEN__

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,6 +147,31 @@ TEST(Stderr, SoundAndWindowSystemsAddNoLineOfTheirs) {
     const std::vector<std::string> lines = lines_of(window);
     ASSERT_EQ(lines.size(), 1u) << window;
     EXPECT_EQ(lines[0].rfind("ZARN : ", 0), 0u) << window;
+}
+
+// What a program prints into a pipe (the examples browser reads its examples' output so) is
+// not held back until it ends: it is there even when the program is killed at once after.
+TEST(Stdout, PrintedLinesReachAPipeEvenWhenTheProgramIsKilled) {
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(pipe_ends[0]);
+        dup2(pipe_ends[1], STDOUT_FILENO);
+        std::printf("ligne écrite\n");
+        std::printf("puis une autre\n");
+        kill(getpid(), SIGKILL);
+        _exit(0);
+    }
+    close(pipe_ends[1]);
+    const std::string printed = read_all(pipe_ends[0]);
+    close(pipe_ends[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(printed, "ligne écrite\npuis une autre\n");
 }
 
 }  // namespace
