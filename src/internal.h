@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "ZARN/ZARN_all.h"
+#include "handles.h"
 
 // Pixels are 0xAARRGGBB words (SDL_PIXELFORMAT_ARGB8888, the layout of ZARN_Color and of the
 // off-screen image), row after row, with straight (not premultiplied) alpha.
 struct ZARN_Image {
+    ZARN_HANDLE_STORAGE(zarn::Handle::image)
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
@@ -29,6 +31,7 @@ struct ZARN_Image {
 
 // A loaded TrueType font (the default font is one too).
 struct ZARN_Font {
+    ZARN_HANDLE_STORAGE(zarn::Handle::font)
     TTF_Font* font = nullptr;
 };
 
