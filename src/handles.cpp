@@ -4,12 +4,13 @@
 //
 // Why freed memory is kept: a table of live addresses alone cannot tell a freed handle from a
 // new one that the allocator put at the same address, so a freed handle's memory is never
-// given back to the allocator. It waits in its type's quarantine, and only once kQuarantine
-// more handles of that type were freed after it is it given again, to a new handle of the
-// same type. A handle used after its free is thus told apart until that many frees of its type
-// followed, and the memory that a program which creates and frees handles without end makes
-// the registry hold stays bounded: its live handles plus kQuarantine freed ones per type
-// (an image's object is some tens of bytes; its pixels are released at its free).
+// given back to the allocator. It waits in its type's quarantine, and only once
+// kHandleQuarantine more handles of that type were freed after it is it given again, to a new
+// handle of the same type. A handle used after its free is thus told apart until that many
+// frees of its type followed, and the memory that a program which creates and frees handles
+// without end makes the registry hold stays bounded: its live handles plus kHandleQuarantine
+// freed ones per type (an image's object is some tens of bytes; its pixels are released at its
+// free).
 // Checking a handle is one look-up in an open-addressing table keyed by address, which never
 // reads through the pointer itself. The library runs on its program's thread only: the
 // registry has no lock.
@@ -25,7 +26,6 @@
 namespace zarn {
 namespace {
 
-constexpr size_t kQuarantine = size_t(1) << 16;
 // Distinct mistakes written at most; past that, one line says the others are no longer.
 constexpr size_t kMaxReported = 4096;
 
@@ -88,7 +88,7 @@ public:
     void* allocate(Handle kind, size_t size) {
         std::deque<Freed>& waiting = quarantine_[size_t(kind)];
         void* memory = nullptr;
-        if (waiting.size() > kQuarantine && waiting.front().size >= size) {
+        if (waiting.size() > kHandleQuarantine && waiting.front().size >= size) {
             memory = waiting.front().memory;
             waiting.pop_front();
         } else {

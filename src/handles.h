@@ -12,6 +12,8 @@ namespace zarn {
 
 enum class Handle : uint8_t { image, font, sound, music, xml, animation, sequence, book, prompt };
 constexpr int kHandleKinds = 9;
+// Frees of one type after which a freed handle's memory may be given to a new one.
+constexpr size_t kHandleQuarantine = size_t(1) << 16;
 
 // Storage of the handle objects, through their class's operator new and delete (see
 // ZARN_HANDLE_STORAGE). An object is registered live when it is made and freed when it is
