@@ -74,8 +74,10 @@ ZARN_BEGIN_DECLS
 
 /* Creates an empty sequence whose frames will have `nb_layers` layers and `nb_sound_channels`
  * sound channels, with room reserved for `nb_frames` frames. That number only reserves room:
- * the frames played are those added, and more than `nb_frames` may be added. Negative
- * numbers count as 0 (a sequence with no layer draws nothing).
+ * the frames played are those added, and more than `nb_frames` may be added.
+ * Comme celles d'un livre, une séquence a de 1 à 64 couches et de 0 à 64 canaux de son : hors
+ * de ces bornes, ou avec `nb_frames` négatif, rien n'est créé, une ligne sur la sortie d'erreur
+ * en dit la cause et le résultat est NULL.
  * The caller owns the result and releases it with ZARN_free_animation_sequence(). */
 ZARN_Animation_sequence* ZARN_create_animation_sequence(int nb_frames, int nb_layers,
                                                         int nb_sound_channels);
@@ -86,13 +88,17 @@ ZARN_Animation_sequence* ZARN_create_animation_sequence(int nb_frames, int nb_la
  * array of one sound (or NULL) per sound channel, or NULL when the frame plays no sound.
  * The arrays are copied, not the images and sounds: those must outlive the sequence.
  * `delay` is how many updates the frame lasts; less than 1 counts as 1.
- * Does nothing with a NULL sequence. */
+ * Does nothing with a NULL sequence.
+ * Une séquence prend au plus 100000 étapes ; au-delà, l'étape n'est pas ajoutée et une ligne le
+ * dit. Une image ou un son déjà libéré laisse sa couche ou son canal vide, avec une ligne. */
 void ZARN_add_frame_in_animation_sequence(ZARN_Image** images, ZARN_Sound** sounds, int delay,
                                           ZARN_Animation_sequence* sequence);
 
 /* Releases the sequence, not the images and sounds of its frames. Animations still made on it
  * become empty (they draw and play nothing) rather than dangling; release them as usual.
- * Does nothing with NULL or with a sequence that belongs to a book (the book releases it). */
+ * Ne fait rien avec NULL ; avec une séquence d'un livre (le livre la libère), avec une séquence
+ * déjà libérée, ou avant les animations faites sur elle, écrit une ligne sur la sortie d'erreur
+ * (dans ce dernier cas la séquence est libérée quand même). */
 void ZARN_free_animation_sequence(ZARN_Animation_sequence* sequence);
 
 /* ------------------------------------------------------------------ animations */
@@ -105,7 +111,9 @@ void ZARN_free_animation_sequence(ZARN_Animation_sequence* sequence);
  * With a NULL sequence the animation is empty: it draws and plays nothing. */
 ZARN_Animation* ZARN_create_animation(ZARN_Animation_sequence* sequence);
 
-/* Releases the animation; sounds it started go on to their end. Does nothing with NULL. */
+/* Releases the animation; sounds it started go on to their end. Does nothing with NULL.
+ * Une animation déjà libérée, libérée une seconde fois ou passée à une autre fonction, écrit
+ * une ligne sur la sortie d'erreur et l'appel ne fait rien. */
 void ZARN_free_animation(ZARN_Animation* animation);
 
 /* Makes every later update move the animation forwards: once the current frame has lasted its
@@ -194,7 +202,11 @@ ZARN_Animation_sequence* ZARN_get_animation_from_name(ZARN_Animation_book* book,
 
 /* Releases the book with its sequences and the images and sounds it loaded (plays of those
  * sounds are stopped). Animations still made on its sequences become empty. Does nothing with
- * NULL. */
+ * NULL.
+ * Un livre déjà libéré, libéré une seconde fois ou passé à une autre fonction, écrit une ligne
+ * sur la sortie d'erreur et l'appel ne fait rien ; de même pour ses séquences une fois le
+ * livre libéré. Libérer le livre avant les animations faites sur ses séquences écrit une ligne,
+ * et ces animations ne jouent ni ne dessinent plus rien. */
 void ZARN_free_animation_book(ZARN_Animation_book* book);
 
 ZARN_END_DECLS

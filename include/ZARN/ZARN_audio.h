@@ -52,7 +52,9 @@ void ZARN_stop_all_sounds(void);
 
 /* Releases `sound`; plays of it still sounding are stopped first, so this is safe at any
  * time. Sequences of animations that name it must not be played afterwards.
- * Does nothing with NULL. */
+ * Does nothing with NULL.
+ * Un son déjà libéré, libéré une seconde fois ou passé à une autre fonction, écrit une ligne
+ * sur la sortie d'erreur et l'appel ne fait rien. */
 void ZARN_free_sound(ZARN_Sound* sound);
 
 /* ------------------------------------------------------------------ music */
@@ -79,7 +81,9 @@ void ZARN_play_music(ZARN_Music* music, float volume, int loops);
 /* Stops at once the music that is playing. Does nothing if none plays. */
 void ZARN_stop_music(void);
 
-/* Releases `music`, stopping it first if it is the one playing. Does nothing with NULL. */
+/* Releases `music`, stopping it first if it is the one playing. Does nothing with NULL.
+ * Une musique déjà libérée, libérée une seconde fois ou passée à une autre fonction, écrit une
+ * ligne sur la sortie d'erreur et l'appel ne fait rien. */
 void ZARN_free_music(ZARN_Music* music);
 
 ZARN_END_DECLS

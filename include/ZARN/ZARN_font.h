@@ -36,7 +36,9 @@ void ZARN_draw_text_with_font(int x, int y, const char* text, ZARN_Font* font,
                               ZARN_Color color);
 
 /* Releases `font`, which must not be used afterwards. Works before or after the window is
- * freed. Does nothing if `font` is NULL. */
+ * freed. Does nothing if `font` is NULL.
+ * Une police déjà libérée, libérée une seconde fois ou passée à une autre fonction, écrit une
+ * ligne sur la sortie d'erreur et l'appel ne fait rien. */
 void ZARN_free_font(ZARN_Font* font);
 
 ZARN_END_DECLS

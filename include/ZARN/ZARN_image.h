@@ -26,7 +26,9 @@ ZARN_BEGIN_DECLS
  * holds 128 MiB, and its loading needs twice that for a moment. */
 ZARN_Image* ZARN_load_image(const char* path);
 
-/* Releases the image. The pointer must not be used afterwards. Does nothing with NULL. */
+/* Releases the image. The pointer must not be used afterwards. Does nothing with NULL.
+ * Une image déjà libérée, libérée une seconde fois ou passée à une autre fonction, écrit une
+ * ligne sur la sortie d'erreur (« cette image a déjà été libérée ») et l'appel ne fait rien. */
 void ZARN_free_image(ZARN_Image* image);
 
 /* Scales the image in place to the largest size that fits within a `width` x `height` box

@@ -18,7 +18,10 @@ ZARN_BEGIN_DECLS
  * The string is the library's: never free it. It stays valid and unchanged until the program
  * ends (a later change of working directory does not change it). When the system cannot give
  * the working directory (it was removed, for instance), one line is written on standard error
- * and the result is ".". */
+ * and the result is ".".
+ * La passer à free() est une faute de l'appelant, que la bibliothèque ne peut ni voir ni
+ * signaler (comme pour les deux répertoires ci-dessous) : le programme peut alors s'arrêter net
+ * ou corrompre sa mémoire. */
 const char* ZARN_get_current_directory(void);
 
 /* Returns the directory for temporary files: the one named by the environment variable

@@ -55,7 +55,9 @@ void ZARN_draw_all_prompt(void);
 
 /* Releases an input box, even while it has the keyboard (the keyboard then goes back to the
  * program), and drops the lines of it that were not yet fetched. Does nothing with null.
- * The handle must not be used afterwards. */
+ * The handle must not be used afterwards.
+ * Libérer une seconde fois une zone déjà libérée écrit une ligne sur la sortie d'erreur et ne
+ * fait rien. */
 void ZARN_free_prompt(ZARN_Prompt* prompt);
 
 ZARN_END_DECLS

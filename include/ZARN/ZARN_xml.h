@@ -62,7 +62,9 @@ double ZARN_get_double_value_from_xml(ZARN_Xml* xml, void* reserved, const char*
 
 /* Releases the document and everything it holds. Strings returned by the string getter are
  * the caller's and stay valid. Does nothing when `xml` is NULL; `xml` must not be used
- * afterwards. */
+ * afterwards.
+ * Un document déjà libéré, libéré une seconde fois ou passé à une autre fonction, écrit une
+ * ligne sur la sortie d'erreur et l'appel ne fait rien (les lectures rendent NULL, 0 ou 0.0). */
 void ZARN_free_xml(ZARN_Xml* xml);
 
 ZARN_END_DECLS
