@@ -609,7 +609,7 @@ void ZARN_update_animation(ZARN_Animation* animation) {
 }
 
 void ZARN_draw_animation(ZARN_Animation* animation, int layer, int x, int y) {
-    if (!usable(Handle::animation, animation, "ZARN_draw_animation")) return;
+    if (rejected(Handle::animation, animation, "ZARN_draw_animation")) return;
     guarded([&] {
         if (!has_window()) return warn_no_window("ZARN_draw_animation", "ne dessine rien");
         if (!animation || !animation->sequence) return;
