@@ -24,17 +24,15 @@
 #include "internal.h"
 
 namespace zarn {
+
+HandleTable handle_table;
+
 namespace {
 
 // Distinct mistakes written at most; past that, one line says the others are no longer.
 constexpr size_t kMaxReported = 4096;
 
-struct Entry {
-    uintptr_t address = 0;  // 0: empty slot of the table
-    uint32_t life = 0;      // grows each time the memory is given to a new handle
-    Handle kind = Handle::image;
-    bool live = false;
-};
+using Entry = HandleEntry;
 
 // How the messages name each type: "cette image", "une image", "libérée".
 struct Noun {
@@ -147,9 +145,7 @@ public:
     size_t known() const { return used_; }
 
 private:
-    size_t slot_of(uintptr_t address) const {
-        return size_t((uint64_t(address) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - bits_));
-    }
+    size_t slot_of(uintptr_t address) const { return handle_slot(address, 64 - bits_); }
 
     void grow() {
         std::vector<Entry> old(size_t(1) << (bits_ + 1));
@@ -162,6 +158,9 @@ private:
             while (table_[i].address != 0) i = (i + 1) & mask;
             table_[i] = e;
         }
+        handle_table.entries = table_.data();
+        handle_table.mask = mask;
+        handle_table.shift = 64 - bits_;
     }
 
     std::vector<Entry> table_;  // a power of two long, at most half full
@@ -195,7 +194,7 @@ void handle_release(Handle kind, void* memory) noexcept {
     if (memory) registry().release(kind, memory);
 }
 
-bool usable(Handle kind, const void* handle, const char* call) {
+bool refuse_handle(Handle kind, const void* handle, const char* call) {
     if (!handle) return false;
     Registry& r = registry();
     const uintptr_t address = reinterpret_cast<uintptr_t>(handle);

@@ -23,10 +23,46 @@ void* handle_allocate(Handle kind, size_t size);                                
 void* handle_allocate(Handle kind, size_t size, const std::nothrow_t&) noexcept;  // or null
 void handle_release(Handle kind, void* memory) noexcept;
 
+// One address of the registry's table: open addressing, linear probing, a power of two long.
+struct HandleEntry {
+    uintptr_t address = 0;  // 0: empty slot of the table
+    uint32_t life = 0;      // grows each time the memory is given to a new handle
+    Handle kind = Handle::image;
+    bool live = false;
+};
+struct HandleTable {
+    const HandleEntry* entries = nullptr;  // null until the first handle is made
+    size_t mask = 0;                       // length - 1
+    unsigned shift = 64;                   // 64 - log2(length)
+};
+extern HandleTable handle_table __attribute__((visibility("hidden")));
+inline size_t handle_slot(uintptr_t address, unsigned shift) {
+    return size_t((uint64_t(address) >> 4) * 0x9E3779B97F4A7C15ull >> shift);
+}
+
+// The answer for a handle that is not a live one of `kind` (see usable).
+bool refuse_handle(Handle kind, const void* handle, const char* call);
+
 // True when `handle` is a live handle of `kind`. A null handle is false and says nothing;
 // any other writes one line naming `call` and the mistake (freed already, another type, not
 // the library's), once per call and handle, and is false: the call then does nothing.
-bool usable(Handle kind, const void* handle, const char* call);
+// Inline, since every call that takes a handle asks it first.
+inline bool usable(Handle kind, const void* handle, const char* call) {
+    if (!handle) return false;
+    const HandleTable& t = handle_table;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(handle);
+    if (t.entries) {
+        for (size_t i = handle_slot(address, t.shift);; i = (i + 1) & t.mask) {
+            const HandleEntry& e = t.entries[i];
+            if (e.address == address) {
+                if (e.kind == kind && e.live) return true;
+                break;
+            }
+            if (e.address == 0) break;
+        }
+    }
+    return refuse_handle(kind, handle, call);
+}
 // True when `handle` is not null and not usable (the line is written): for the calls where
 // a null handle has a meaning of its own.
 inline bool rejected(Handle kind, const void* handle, const char* call) {
