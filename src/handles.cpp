@@ -131,7 +131,8 @@ public:
         if (reported_.count(key)) return;
         if (reported_.size() >= kMaxReported) {
             silenced_ = true;
-            report("%zu erreurs de handles déjà signalées : les suivantes ne le sont plus", reported_.size());
+            report("%zu mauvais usages d'objets de la bibliothèque déjà signalés : les suivants ne le sont plus",
+                   reported_.size());
             return;
         }
         reported_.insert(std::move(key));

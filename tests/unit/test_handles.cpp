@@ -426,4 +426,20 @@ TEST_F(Handles, ASequenceTakesAsManyFramesAsABookAndRefusesMoreWithOneLine) {
     ZARN_free_image(image);
 }
 
+// Last in this file, since it silences what follows: once the mistakes written reach their bound, the library stops writing
+// them, so that neither the terminal nor the memory of a program that repeats new mistakes
+// grows without end.
+TEST_F(Handles, MistakesAreWrittenUpToABoundThenOneLineSaysTheRestAreNot) {
+    std::string said = stderr_of([] {
+        for (uintptr_t i = 1; i <= 5000; ++i) ZARN_draw_image(reinterpret_cast<ZARN_Image*>(i << 12), 0, 0);
+    });
+    const long lines = std::count(said.begin(), said.end(), '\n');
+    EXPECT_GT(lines, 100);
+    EXPECT_LE(lines, 4097);
+    const size_t last = said.rfind("ZARN : ", said.size() - 2);
+    ASSERT_NE(last, std::string::npos);
+    expect_one_line(said.substr(last), {"mauvais usages d'objets de la bibliothèque déjà signalés"});
+    EXPECT_EQ(stderr_of([] { ZARN_free_image(reinterpret_cast<ZARN_Image*>(uintptr_t(7) << 40)); }), "");
+}
+
 }  // namespace
