@@ -85,25 +85,26 @@ public:
 
     void* allocate(Handle kind, size_t size) {
         std::deque<Freed>& waiting = quarantine_[size_t(kind)];
-        void* memory = nullptr;
         if (waiting.size() > kHandleQuarantine && waiting.front().size >= size) {
-            memory = waiting.front().memory;
+            void* memory = waiting.front().memory;
             waiting.pop_front();
-        } else {
-            memory = ::operator new(size);
-            held_ += size;
+            Entry* e = find(reinterpret_cast<uintptr_t>(memory));  // known: it was freed here
+            e->live = true;
+            ++e->life;
+            return memory;
         }
+        void* memory = ::operator new(size);
         try {
             Entry& e = insert(reinterpret_cast<uintptr_t>(memory));
             e.kind = kind;
             e.live = true;
             ++e.life;
-            size_[size_t(kind)] = size;
         } catch (...) {
             ::operator delete(memory);
-            held_ -= size;
             throw;
         }
+        held_ += size;
+        size_[size_t(kind)] = size;
         return memory;
     }
 
