@@ -61,24 +61,26 @@ struct Freed {
 
 class Registry {
 public:
-    Entry* find(uintptr_t address) {
-        if (table_.empty()) return nullptr;
+    Entry* find(const void* handle) {
+        const uintptr_t key = handle_key(handle);
+        if (table_.empty() || key == 0) return nullptr;
         const size_t mask = table_.size() - 1;
-        for (size_t i = slot_of(address); ; i = (i + 1) & mask) {
+        for (size_t i = slot_of(key); ; i = (i + 1) & mask) {
             Entry& e = table_[i];
-            if (e.address == address) return &e;
-            if (e.address == 0) return nullptr;
+            if (e.key == key) return &e;
+            if (e.key == 0) return nullptr;
         }
     }
 
-    // The entry of `address`, made if it is new (entries are never removed).
-    Entry& insert(uintptr_t address) {
-        if (Entry* e = find(address)) return *e;
+    // The entry of `handle`, made if it is new (entries are never removed).
+    Entry& insert(const void* handle) {
+        if (Entry* e = find(handle)) return *e;
         if ((used_ + 1) * 2 > table_.size()) grow();
         const size_t mask = table_.size() - 1;
-        size_t i = slot_of(address);
-        while (table_[i].address != 0) i = (i + 1) & mask;
-        table_[i].address = address;
+        const uintptr_t key = handle_key(handle);
+        size_t i = slot_of(key);
+        while (table_[i].key != 0) i = (i + 1) & mask;
+        table_[i].key = key;
         ++used_;
         return table_[i];
     }
@@ -88,14 +90,14 @@ public:
         if (waiting.size() > kHandleQuarantine && waiting.front().size >= size) {
             void* memory = waiting.front().memory;
             waiting.pop_front();
-            Entry* e = find(reinterpret_cast<uintptr_t>(memory));  // known: it was freed here
+            Entry* e = find(memory);  // known: it was freed here
             e->live = true;
             ++e->life;
             return memory;
         }
         void* memory = ::operator new(size);
         try {
-            Entry& e = insert(reinterpret_cast<uintptr_t>(memory));
+            Entry& e = insert(memory);
             e.kind = kind;
             e.live = true;
             ++e.life;
@@ -109,7 +111,7 @@ public:
     }
 
     void release(Handle kind, void* memory) {
-        Entry* e = find(reinterpret_cast<uintptr_t>(memory));
+        Entry* e = find(memory);
         if (!e) {  // not made here: cannot happen, but never lose it silently
             ::operator delete(memory);
             return;
@@ -147,7 +149,7 @@ public:
     size_t known() const { return used_; }
 
 private:
-    size_t slot_of(uintptr_t address) const { return handle_slot(address, 64 - bits_); }
+    size_t slot_of(uintptr_t key) const { return handle_slot(key, 64 - bits_); }
 
     void grow() {
         std::vector<Entry> old(size_t(1) << (bits_ + 1));
@@ -155,9 +157,9 @@ private:
         ++bits_;
         const size_t mask = table_.size() - 1;
         for (const Entry& e : old) {
-            if (e.address == 0) continue;
-            size_t i = slot_of(e.address);
-            while (table_[i].address != 0) i = (i + 1) & mask;
+            if (e.key == 0) continue;
+            size_t i = slot_of(e.key);
+            while (table_[i].key != 0) i = (i + 1) & mask;
             table_[i] = e;
         }
         handle_table.entries = table_.data();
@@ -200,7 +202,7 @@ bool refuse_handle(Handle kind, const void* handle, const char* call) {
     if (!handle) return false;
     Registry& r = registry();
     const uintptr_t address = reinterpret_cast<uintptr_t>(handle);
-    const Entry* e = r.find(address);
+    const Entry* e = r.find(handle);
     if (e && e->kind == kind && e->live) return true;
     guarded([&] {
         const Noun& want = noun(kind);
@@ -220,16 +222,15 @@ bool refuse_handle(Handle kind, const void* handle, const char* call) {
 }
 
 bool is_live(Handle kind, const void* handle) {
-    const Entry* e = handle ? registry().find(reinterpret_cast<uintptr_t>(handle)) : nullptr;
+    const Entry* e = handle ? registry().find(handle) : nullptr;
     return e && e->kind == kind && e->live;
 }
 
 void report_misuse(const char* call, const void* handle, const char* mistake) {
     guarded([&] {
         Registry& r = registry();
-        const uintptr_t address = reinterpret_cast<uintptr_t>(handle);
-        const Entry* e = r.find(address);
-        r.report_once(call, address, e ? e->life : 0, mistake, false);
+        const Entry* e = r.find(handle);
+        r.report_once(call, reinterpret_cast<uintptr_t>(handle), e ? e->life : 0, mistake, false);
     });
 }
 

@@ -24,8 +24,11 @@ void* handle_allocate(Handle kind, size_t size, const std::nothrow_t&) noexcept;
 void handle_release(Handle kind, void* memory) noexcept;
 
 // One address of the registry's table: open addressing, linear probing, a power of two long.
+// The table keeps each address in a disguise (handle_key), so that a leak checker does not
+// take the table for a pointer to the handle: a live handle that a program never frees is
+// still reported as lost.
 struct HandleEntry {
-    uintptr_t address = 0;  // 0: empty slot of the table
+    uintptr_t key = 0;      // the address, disguised; 0: empty slot of the table
     uint32_t life = 0;      // grows each time the memory is given to a new handle
     Handle kind = Handle::image;
     bool live = false;
@@ -36,8 +39,11 @@ struct HandleTable {
     unsigned shift = 64;                   // 64 - log2(length)
 };
 extern HandleTable handle_table __attribute__((visibility("hidden")));
-inline size_t handle_slot(uintptr_t address, unsigned shift) {
-    return size_t((uint64_t(address) >> 4) * 0x9E3779B97F4A7C15ull >> shift);
+inline uintptr_t handle_key(const void* handle) {
+    return reinterpret_cast<uintptr_t>(handle) ^ uintptr_t(0x5A5A5A5A5A5A5A5Bull);
+}
+inline size_t handle_slot(uintptr_t key, unsigned shift) {
+    return size_t((uint64_t(key) >> 4) * 0x9E3779B97F4A7C15ull >> shift);
 }
 
 // The answer for a handle that is not a live one of `kind` (see usable).
@@ -50,15 +56,15 @@ bool refuse_handle(Handle kind, const void* handle, const char* call);
 inline bool usable(Handle kind, const void* handle, const char* call) {
     if (!handle) return false;
     const HandleTable& t = handle_table;
-    const uintptr_t address = reinterpret_cast<uintptr_t>(handle);
+    const uintptr_t key = handle_key(handle);
     if (t.entries) {
-        for (size_t i = handle_slot(address, t.shift);; i = (i + 1) & t.mask) {
+        for (size_t i = handle_slot(key, t.shift);; i = (i + 1) & t.mask) {
             const HandleEntry& e = t.entries[i];
-            if (e.address == address) {
-                if (e.kind == kind && e.live) return true;
+            if (e.key == key) {
+                if (e.kind == kind && e.live) return true;  // never so for an empty slot
                 break;
             }
-            if (e.address == 0) break;
+            if (e.key == 0) break;
         }
     }
     return refuse_handle(kind, handle, call);
