@@ -410,6 +410,26 @@ int main(int argc, char** argv) {
         bench.add(g, "ZARN_draw_image", "ms", 1, [=] { ZARN_draw_image(image, 0, 0); });
         bench.add(g, "SDL_BlitSurface, blended", "ms", 1, [=] { blit_blended(picture, target, 0, 0); });
         bench.ratio(g, "ZARN_draw_image", "SDL_BlitSurface, blended", 1);
+
+        // Calls that do little besides taking a handle: what looking the handle up in the
+        // library's registry of live handles costs shows here, against SDL's blit of the same
+        // small picture, which checks nothing.
+        constexpr int kSide = 4, kCalls = 10000;
+        ZARN_Image* small = ZARN_copy_partial_image(image, 0, 0, kSide, kSide);
+        SDL_Surface* small_picture = make_alpha_picture(kSide, kSide);
+        SDL_SetSurfaceBlendMode(small_picture, SDL_BLENDMODE_BLEND);
+        const std::string h = "handle calls, image 4x4";
+        bench.add(h, "ZARN_draw_image", "ns/call", kCalls, [=] {
+            for (int i = 0; i < kCalls; ++i) ZARN_draw_image(small, i & 255, i & 127);
+        });
+        bench.add(h, "ZARN_get_image_size", "ns/call", kCalls, [=] {
+            int width = 0, height = 0;
+            for (int i = 0; i < kCalls; ++i) ZARN_get_image_size(small, &width, &height);
+        });
+        bench.add(h, "SDL_BlitSurface, blended", "ns/call", kCalls, [=] {
+            for (int i = 0; i < kCalls; ++i) blit_blended(small_picture, target, i & 255, i & 127);
+        });
+        bench.ratio(h, "ZARN_draw_image", "SDL_BlitSurface, blended", 0);
     }
 
     // ------------------------------------------------------------ lines and polygons

@@ -21,6 +21,7 @@
 #include "platform.h"
 
 struct ZARN_Animation_sequence {
+    ZARN_HANDLE_STORAGE(zarn::Handle::sequence)
     struct Frame {
         std::vector<ZARN_Image*> images;  // one per layer, null for none
         std::vector<ZARN_Sound*> sounds;  // one per channel, null for none
@@ -34,6 +35,7 @@ struct ZARN_Animation_sequence {
 };
 
 struct ZARN_Animation {
+    ZARN_HANDLE_STORAGE(zarn::Handle::animation)
     ZARN_Animation_sequence* sequence = nullptr;  // null once the sequence is released
     size_t frame = 0;                             // the current frame
     int elapsed = 0;                              // updates the current frame has lasted
@@ -43,6 +45,7 @@ struct ZARN_Animation {
 };
 
 struct ZARN_Animation_book {
+    ZARN_HANDLE_STORAGE(zarn::Handle::book)
     std::map<std::string, ZARN_Animation_sequence*> sequences;
     std::vector<ZARN_Image*> images;  // every image it loaded or cut
     std::vector<ZARN_Sound*> sounds;  // every sound it loaded
@@ -71,8 +74,22 @@ void enter_frame(ZARN_Animation& a, size_t frame) {
     a.elapsed = 0;
     const auto& sounds = a.sequence->frames[frame].sounds;
     for (size_t channel = 0; channel < sounds.size() && channel < a.sound_on.size(); ++channel)
-        if (sounds[channel] && a.sound_on[channel])
-            ZARN_play_sound(sounds[channel], a.volume[channel]);
+        if (sounds[channel] && a.sound_on[channel]) {
+            if (is_live(Handle::sound, sounds[channel]))
+                ZARN_play_sound(sounds[channel], a.volume[channel]);
+            else
+                report_misuse("ZARN_update_animation", sounds[channel],
+                              "le son d'une étape de la séquence a déjà été libéré : il n'est pas "
+                              "joué (une séquence ne possède pas ses sons, libérez-les après elle)");
+        }
+}
+
+// Says that `count` animations outlive what they play, which `owner` names.
+void report_orphans(const char* call, size_t count, const char* owner) {
+    if (count > 0)
+        report("%s : %zu animation(s) jouant cette séquence ne sont pas encore libérées : elles ne "
+               "joueront et ne dessineront plus rien (libérez les animations avant %s)",
+               call, count, owner);
 }
 
 bool valid_channel(const ZARN_Animation* a, int channel) {
@@ -101,6 +118,8 @@ void delay_to_next_frame() {
 constexpr size_t kMaxBookBytes = size_t(16) << 20;
 constexpr int kMaxLayersOrChannels = 64;
 constexpr long kMaxDuration = 1000000;
+// Frames of one sequence made by a program, as many as a whole book may hold.
+constexpr size_t kMaxSequenceFrames = 100000;
 // What one book may hold: sequences and frames in all, and the bytes of its images and sounds.
 constexpr size_t kMaxBookSequences = 100000;
 constexpr size_t kMaxBookFrames = 100000;
@@ -472,10 +491,25 @@ extern "C" {
 
 ZARN_Animation_sequence* ZARN_create_animation_sequence(int nb_frames, int nb_layers,
                                                         int nb_sound_channels) {
-    return guarded(static_cast<ZARN_Animation_sequence*>(nullptr), [&] {
+    return guarded(static_cast<ZARN_Animation_sequence*>(nullptr), [&]() -> ZARN_Animation_sequence* {
+        // bounded as the sequences of a book are, before anything is allocated
+        const char* call = "ZARN_create_animation_sequence : séquence refusée";
+        if (nb_frames < 0) {
+            report("%s, %d étapes prévues (il en faut 0 ou plus)", call, nb_frames);
+            return nullptr;
+        }
+        if (nb_layers < 1 || nb_layers > kMaxLayersOrChannels) {
+            report("%s, %d couches demandées (il en faut de 1 à %d)", call, nb_layers, kMaxLayersOrChannels);
+            return nullptr;
+        }
+        if (nb_sound_channels < 0 || nb_sound_channels > kMaxLayersOrChannels) {
+            report("%s, %d canaux de son demandés (il en faut de 0 à %d)", call, nb_sound_channels,
+                   kMaxLayersOrChannels);
+            return nullptr;
+        }
         auto* sequence = new ZARN_Animation_sequence;
-        sequence->layers = std::max(0, nb_layers);
-        sequence->channels = std::max(0, nb_sound_channels);
+        sequence->layers = nb_layers;
+        sequence->channels = nb_sound_channels;
         sequence->frames.reserve(size_t(std::clamp(nb_frames, 0, 1024)));
         return sequence;
     });
@@ -483,21 +517,37 @@ ZARN_Animation_sequence* ZARN_create_animation_sequence(int nb_frames, int nb_la
 
 void ZARN_add_frame_in_animation_sequence(ZARN_Image** images, ZARN_Sound** sounds, int delay,
                                           ZARN_Animation_sequence* sequence) {
+    const char* call = "ZARN_add_frame_in_animation_sequence";
+    if (!usable(Handle::sequence, sequence, call)) return;
     guarded([&] {
-        if (!sequence) return;
+        if (sequence->frames.size() >= kMaxSequenceFrames) {
+            report_misuse(call, sequence, ("la séquence a déjà " + std::to_string(kMaxSequenceFrames) +
+                                           " étapes, le plus permis : les suivantes ne sont pas ajoutées").c_str());
+            return;
+        }
         ZARN_Animation_sequence::Frame frame;
         frame.images.assign(size_t(sequence->layers), nullptr);
         frame.sounds.assign(size_t(sequence->channels), nullptr);
         if (images) std::copy(images, images + sequence->layers, frame.images.begin());
         if (sounds) std::copy(sounds, sounds + sequence->channels, frame.sounds.begin());
+        // a freed image or sound, or a pointer that is none, leaves its layer or channel empty
+        for (ZARN_Image*& image : frame.images)
+            if (rejected(Handle::image, image, call)) image = nullptr;
+        for (ZARN_Sound*& sound : frame.sounds)
+            if (rejected(Handle::sound, sound, call)) sound = nullptr;
         frame.duration = std::max(1, delay);
         sequence->frames.push_back(std::move(frame));
     });
 }
 
 void ZARN_free_animation_sequence(ZARN_Animation_sequence* sequence) {
+    const char* call = "ZARN_free_animation_sequence";
+    if (!usable(Handle::sequence, sequence, call)) return;
     guarded([&] {
-        if (!sequence || sequence->in_book) return;
+        if (sequence->in_book)
+            return report_misuse(call, sequence, "cette séquence appartient à un livre d'animations, qui la "
+                                                 "libère avec lui : l'appel ne fait rien");
+        report_orphans(call, sequence->animations.size(), "leur séquence");
         detach_animations(sequence);
         delete sequence;
     });
@@ -506,6 +556,7 @@ void ZARN_free_animation_sequence(ZARN_Animation_sequence* sequence) {
 // ------------------------------------------------------------------ animations
 
 ZARN_Animation* ZARN_create_animation(ZARN_Animation_sequence* sequence) {
+    if (rejected(Handle::sequence, sequence, "ZARN_create_animation")) return nullptr;
     return guarded(static_cast<ZARN_Animation*>(nullptr), [&] {
         auto* animation = new ZARN_Animation;
         animation->sequence = sequence;
@@ -519,6 +570,7 @@ ZARN_Animation* ZARN_create_animation(ZARN_Animation_sequence* sequence) {
 }
 
 void ZARN_free_animation(ZARN_Animation* animation) {
+    if (!usable(Handle::animation, animation, "ZARN_free_animation")) return;
     guarded([&] {
         if (!animation) return;
         if (ZARN_Animation_sequence* sequence = animation->sequence) {
@@ -530,18 +582,21 @@ void ZARN_free_animation(ZARN_Animation* animation) {
 }
 
 void ZARN_play_animation(ZARN_Animation* animation) {
+    if (!usable(Handle::animation, animation, "ZARN_play_animation")) return;
     guarded([&] {
         if (animation) animation->direction = 1;
     });
 }
 
 void ZARN_play_revert_animation(ZARN_Animation* animation) {
+    if (!usable(Handle::animation, animation, "ZARN_play_revert_animation")) return;
     guarded([&] {
         if (animation) animation->direction = -1;
     });
 }
 
 void ZARN_update_animation(ZARN_Animation* animation) {
+    if (!usable(Handle::animation, animation, "ZARN_update_animation")) return;
     guarded([&] {
         if (!animation || !animation->sequence || animation->direction == 0) return;
         const auto& frames = animation->sequence->frames;
@@ -553,6 +608,7 @@ void ZARN_update_animation(ZARN_Animation* animation) {
 }
 
 void ZARN_draw_animation(ZARN_Animation* animation, int layer, int x, int y) {
+    if (rejected(Handle::animation, animation, "ZARN_draw_animation")) return;
     guarded([&] {
         if (!has_window()) return warn_no_window("ZARN_draw_animation", "ne dessine rien");
         if (!animation || !animation->sequence) return;
@@ -560,23 +616,31 @@ void ZARN_draw_animation(ZARN_Animation* animation, int layer, int x, int y) {
         if (animation->frame >= frames.size()) return;
         const auto& images = frames[animation->frame].images;
         if (layer < 0 || size_t(layer) >= images.size()) return;
-        ZARN_draw_image(images[size_t(layer)], x, y);
+        ZARN_Image* image = images[size_t(layer)];
+        if (image && !is_live(Handle::image, image))
+            return report_misuse("ZARN_draw_animation", image,
+                                 "l'image d'une étape de la séquence a déjà été libérée : rien n'est "
+                                 "dessiné (une séquence ne possède pas ses images, libérez-les après elle)");
+        ZARN_draw_image(image, x, y);
     });
 }
 
 void ZARN_turn_on_sound_on_animation(ZARN_Animation* animation, int channel) {
+    if (!usable(Handle::animation, animation, "ZARN_turn_on_sound_on_animation")) return;
     guarded([&] {
         if (valid_channel(animation, channel)) animation->sound_on[size_t(channel)] = true;
     });
 }
 
 void ZARN_turn_off_sound_on_animation(ZARN_Animation* animation, int channel) {
+    if (!usable(Handle::animation, animation, "ZARN_turn_off_sound_on_animation")) return;
     guarded([&] {
         if (valid_channel(animation, channel)) animation->sound_on[size_t(channel)] = false;
     });
 }
 
 void ZARN_change_sound_volume_on_animation(ZARN_Animation* animation, int channel, float volume) {
+    if (!usable(Handle::animation, animation, "ZARN_change_sound_volume_on_animation")) return;
     guarded([&] {
         if (valid_channel(animation, channel)) animation->volume[size_t(channel)] = volume;
     });
@@ -609,6 +673,7 @@ ZARN_Animation_book* ZARN_load_animation_book(const char* file, const char* imag
 
 ZARN_Animation_sequence* ZARN_get_animation_from_name(ZARN_Animation_book* book,
                                                       const char* name) {
+    if (rejected(Handle::book, book, "ZARN_get_animation_from_name")) return nullptr;
     return guarded(static_cast<ZARN_Animation_sequence*>(nullptr),
                    [&]() -> ZARN_Animation_sequence* {
                        if (!book || !name) return nullptr;
@@ -621,8 +686,12 @@ ZARN_Animation_sequence* ZARN_get_animation_from_name(ZARN_Animation_book* book,
 }
 
 void ZARN_free_animation_book(ZARN_Animation_book* book) {
+    if (!usable(Handle::book, book, "ZARN_free_animation_book")) return;
     guarded([&] {
-        if (book) free_book(book);
+        size_t animations = 0;
+        for (auto& [name, sequence] : book->sequences) animations += sequence->animations.size();
+        report_orphans("ZARN_free_animation_book", animations, "leur livre");
+        free_book(book);
     });
 }
 

@@ -14,10 +14,12 @@
 #include "internal.h"
 
 struct ZARN_Sound {
+    ZARN_HANDLE_STORAGE(zarn::Handle::sound)
     Mix_Chunk* chunk = nullptr;
 };
 
 struct ZARN_Music {
+    ZARN_HANDLE_STORAGE(zarn::Handle::music)
     Mix_Music* music = nullptr;
 };
 
@@ -212,6 +214,7 @@ ZARN_Sound* ZARN_load_sound(const char* path) {
 }
 
 void ZARN_play_sound(ZARN_Sound* sound, float volume) {
+    if (!usable(Handle::sound, sound, "ZARN_play_sound")) return;
     guarded([&] {
         if (!sound || !sound->chunk || !audio_open()) return;
         int channel = channel_for_new_play();
@@ -228,6 +231,7 @@ void ZARN_stop_all_sounds(void) {
 }
 
 void ZARN_free_sound(ZARN_Sound* sound) {
+    if (!usable(Handle::sound, sound, "ZARN_free_sound")) return;
     guarded([&] {
         if (!sound) return;
         // The mixer stops the channels still playing this chunk before it frees it.
@@ -282,6 +286,7 @@ ZARN_Music* ZARN_load_music(const char* path) {
 }
 
 void ZARN_play_music(ZARN_Music* music, float volume, int loops) {
+    if (!usable(Handle::music, music, "ZARN_play_music")) return;
     guarded([&] {
         if (!music || !music->music || !audio_open()) return;
         // The mixer counts plays as we do (-1 without end), but refuses 0: it means one play.
@@ -298,6 +303,7 @@ void ZARN_stop_music(void) {
 }
 
 void ZARN_free_music(ZARN_Music* music) {
+    if (!usable(Handle::music, music, "ZARN_free_music")) return;
     guarded([&] {
         if (!music) return;
         Mix_FreeMusic(music->music);  // stops it first if it is the one playing

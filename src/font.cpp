@@ -167,6 +167,7 @@ ZARN_Font* ZARN_load_font(const char* path, int size) {
 
 void ZARN_draw_text_with_font(int x, int y, const char* text, ZARN_Font* font,
                               ZARN_Color color) {
+    if (zarn::rejected(zarn::Handle::font, font, "ZARN_draw_text_with_font")) return;
     zarn::guarded([&] { zarn::draw_with_font(x, y, text, font, color); });
 }
 
@@ -175,6 +176,7 @@ ZARN_Font* ZARN_load_default_font(int size) {
 }
 
 void ZARN_free_font(ZARN_Font* font) {
+    if (!zarn::usable(zarn::Handle::font, font, "ZARN_free_font")) return;
     zarn::guarded([&] { zarn::free_font(font); });
 }
 

@@ -118,38 +118,39 @@ ZARN_Image* copy_partial(const ZARN_Image& image, int x, int y, int width, int h
 extern "C" {
 
 void ZARN_free_image(ZARN_Image* image) {
+    if (!zarn::usable(zarn::Handle::image, image, "ZARN_free_image")) return;
     zarn::guarded([&] { delete image; });
 }
 
 void ZARN_resize_image_with_proportions(ZARN_Image* image, int width, int height) {
-    if (!image) return;
+    if (!zarn::usable(zarn::Handle::image, image, "ZARN_resize_image_with_proportions")) return;
     zarn::guarded([&] { zarn::resize_image(*image, width, height); });
 }
 
 void ZARN_draw_image(ZARN_Image* image, int x, int y) {
-    if (!image) return;
+    if (!zarn::usable(zarn::Handle::image, image, "ZARN_draw_image")) return;
     zarn::guarded([&] { zarn::draw_image(*image, x, y); });
 }
 
 void ZARN_set_alpha_on_image(int alpha, ZARN_Image* image) {
-    if (!image) return;
+    if (!zarn::usable(zarn::Handle::image, image, "ZARN_set_alpha_on_image")) return;
     zarn::guarded([&] { zarn::set_alpha(*image, alpha); });
 }
 
 void ZARN_get_image_size(ZARN_Image* image, int* width, int* height) {
-    if (!image) return;
+    if (!zarn::usable(zarn::Handle::image, image, "ZARN_get_image_size")) return;
     if (width) *width = image->width;
     if (height) *height = image->height;
 }
 
 void ZARN_get_pixel_on_image(ZARN_Image* image, int x, int y, int* red, int* green, int* blue,
                              int* alpha) {
-    if (!image) return;
+    if (!zarn::usable(zarn::Handle::image, image, "ZARN_get_pixel_on_image")) return;
     zarn::guarded([&] { zarn::get_pixel(*image, x, y, red, green, blue, alpha); });
 }
 
 ZARN_Image* ZARN_copy_partial_image(ZARN_Image* image, int x, int y, int width, int height) {
-    if (!image) return nullptr;
+    if (!zarn::usable(zarn::Handle::image, image, "ZARN_copy_partial_image")) return nullptr;
     return zarn::guarded(static_cast<ZARN_Image*>(nullptr),
                          [&] { return zarn::copy_partial(*image, x, y, width, height); });
 }

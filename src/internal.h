@@ -18,11 +18,13 @@
 #include <vector>
 
 #include "ZARN/ZARN_all.h"
+#include "handles.h"
 #include "poll_judge.h"
 
 // Pixels are 0xAARRGGBB words (SDL_PIXELFORMAT_ARGB8888, the layout of ZARN_Color and of the
 // off-screen image), row after row, with straight (not premultiplied) alpha.
 struct ZARN_Image {
+    ZARN_HANDLE_STORAGE(zarn::Handle::image)
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
@@ -30,6 +32,7 @@ struct ZARN_Image {
 
 // A loaded TrueType font (the default font is one too).
 struct ZARN_Font {
+    ZARN_HANDLE_STORAGE(zarn::Handle::font)
     TTF_Font* font = nullptr;
 };
 

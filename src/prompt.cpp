@@ -10,6 +10,7 @@
 
 // One input box: where it lies, its colours, its message and the line being typed.
 struct ZARN_Prompt {
+    ZARN_HANDLE_STORAGE(zarn::Handle::prompt)
     int x = 0, y = 0, width = 0, height = 0;
     ZARN_Color border = 0, text = 0, background = 0;
     std::string message;   // valid UTF-8
@@ -516,10 +517,10 @@ void ZARN_draw_all_prompt(void) {
 
 void ZARN_free_prompt(ZARN_Prompt* prompt) {
     zarn::guarded([&] {
-        if (!prompt) return;
+        if (!zarn::usable(zarn::Handle::prompt, prompt, "ZARN_free_prompt")) return;
         zarn::PromptRegistry& r = zarn::registry();
         auto found = std::find(r.boxes.begin(), r.boxes.end(), prompt);
-        if (found == r.boxes.end()) return;  // not a box of ours (or freed already)
+        if (found == r.boxes.end()) return;
         r.boxes.erase(found);
         if (r.keyboard == prompt) r.keyboard = nullptr;
         // lines of this box not fetched yet would carry a dangling handle

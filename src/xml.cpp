@@ -20,6 +20,7 @@
 #endif
 
 struct ZARN_Xml {
+    ZARN_HANDLE_STORAGE(zarn::Handle::xml)
     pugi::xml_document document;
 };
 
@@ -197,6 +198,7 @@ ZARN_Xml* ZARN_load_xml(const char* path) {
 
 char* ZARN_get_string_value_from_xml(ZARN_Xml* xml, void* reserved, const char* path) {
     (void)reserved;
+    if (zarn::rejected(zarn::Handle::xml, xml, "ZARN_get_string_value_from_xml")) return nullptr;
     return zarn::guarded(static_cast<char*>(nullptr), [&]() -> char* {
         std::string raw;
         if (!zarn::node_text(xml, path, raw)) return nullptr;
@@ -210,6 +212,7 @@ char* ZARN_get_string_value_from_xml(ZARN_Xml* xml, void* reserved, const char* 
 
 int ZARN_get_integer_value_from_xml(ZARN_Xml* xml, void* reserved, const char* path) {
     (void)reserved;
+    if (zarn::rejected(zarn::Handle::xml, xml, "ZARN_get_integer_value_from_xml")) return 0;
     return zarn::guarded(0, [&] {
         std::string text;
         int value = 0;
@@ -220,6 +223,7 @@ int ZARN_get_integer_value_from_xml(ZARN_Xml* xml, void* reserved, const char* p
 
 double ZARN_get_double_value_from_xml(ZARN_Xml* xml, void* reserved, const char* path) {
     (void)reserved;
+    if (zarn::rejected(zarn::Handle::xml, xml, "ZARN_get_double_value_from_xml")) return 0.0;
     return zarn::guarded(0.0, [&] {
         std::string text;
         double value = 0.0;
@@ -231,6 +235,7 @@ double ZARN_get_double_value_from_xml(ZARN_Xml* xml, void* reserved, const char*
 }
 
 void ZARN_free_xml(ZARN_Xml* xml) {
+    if (!zarn::usable(zarn::Handle::xml, xml, "ZARN_free_xml")) return;
     zarn::guarded([&] { delete xml; });
 }
 

@@ -79,7 +79,9 @@ ZARN_BEGIN_DECLS
 /* Crée une séquence vide dont les étapes auront `nb_layers` calques et `nb_sound_channels`
  * canaux de son, avec de la place prévue pour `nb_frames` étapes. Ce nombre ne fait que prévoir
  * la place : les étapes jouées sont celles qu'on ajoute, et on peut en ajouter plus de
- * `nb_frames`. Un nombre négatif compte comme 0 (une séquence sans calque ne dessine rien).
+ * `nb_frames`. Comme celles d'un livre, une séquence a de 1 à 64 calques et de 0 à 64 canaux
+ * de son : hors de ces bornes, ou avec `nb_frames` négatif, rien n'est créé, une ligne sur la
+ * sortie d'erreur en dit la cause et le résultat est NULL.
  * L'appelant possède le résultat et le libère avec ZARN_free_animation_sequence(). */
 ZARN_Animation_sequence* ZARN_create_animation_sequence(int nb_frames, int nb_layers,
                                                         int nb_sound_channels);
@@ -91,14 +93,18 @@ ZARN_Animation_sequence* ZARN_create_animation_sequence(int nb_frames, int nb_la
  * Les tableaux sont copiés, pas les images et les sons : ceux-ci doivent vivre plus longtemps
  * que la séquence. `delay` est le nombre de mises à jour que dure l'étape ; moins de 1 compte
  * comme 1. Attention à l'ordre des paramètres : la séquence vient en dernier.
- * Ne fait rien avec une séquence NULL. */
+ * Ne fait rien avec une séquence NULL.
+ * Une séquence prend au plus 100000 étapes ; au-delà, l'étape n'est pas ajoutée et une ligne le
+ * dit. Une image ou un son déjà libéré laisse son calque ou son canal vide, avec une ligne. */
 void ZARN_add_frame_in_animation_sequence(ZARN_Image** images, ZARN_Sound** sounds, int delay,
                                           ZARN_Animation_sequence* sequence);
 
 /* Libère la séquence, pas les images et les sons de ses étapes. Les animations encore faites
  * sur elle deviennent vides (elles ne dessinent et ne jouent plus rien), sans danger ;
- * libérez-les comme d'habitude. Ne fait rien avec NULL ni avec une séquence qui appartient à un
- * livre (c'est le livre qui la libère). */
+ * libérez-les comme d'habitude. Ne fait rien avec NULL. Avec une séquence qui appartient à un
+ * livre (c'est le livre qui la libère) ou déjà libérée, écrit une ligne sur la sortie d'erreur
+ * et ne fait rien ; libérée avant les animations faites sur elle, elle l'est quand même, avec
+ * une ligne. */
 void ZARN_free_animation_sequence(ZARN_Animation_sequence* sequence);
 
 /* ------------------------------------------------------------------ animations */
@@ -112,7 +118,9 @@ void ZARN_free_animation_sequence(ZARN_Animation_sequence* sequence);
  * Avec une séquence NULL, l'animation est vide : elle ne dessine et ne joue rien. */
 ZARN_Animation* ZARN_create_animation(ZARN_Animation_sequence* sequence);
 
-/* Libère l'animation ; les sons qu'elle a lancés vont jusqu'à leur fin. Ne fait rien avec NULL. */
+/* Libère l'animation ; les sons qu'elle a lancés vont jusqu'à leur fin. Ne fait rien avec NULL.
+ * Une animation déjà libérée, libérée une seconde fois ou passée à une autre fonction, écrit
+ * une ligne sur la sortie d'erreur et l'appel ne fait rien. */
 void ZARN_free_animation(ZARN_Animation* animation);
 
 /* Fait avancer l'animation à chaque mise à jour suivante : quand l'étape courante a duré sa
@@ -203,7 +211,11 @@ ZARN_Animation_sequence* ZARN_get_animation_from_name(ZARN_Animation_book* book,
 
 /* Libère le livre avec ses séquences et les images et les sons qu'il a chargés (ces sons
  * s'arrêtent s'ils jouent). Les animations encore faites sur ses séquences deviennent vides. Ne
- * fait rien avec NULL. */
+ * fait rien avec NULL.
+ * Un livre déjà libéré, libéré une seconde fois ou passé à une autre fonction, écrit une ligne
+ * sur la sortie d'erreur et l'appel ne fait rien ; de même pour ses séquences une fois le
+ * livre libéré. Libérer le livre avant les animations faites sur ses séquences écrit une ligne,
+ * et ces animations ne jouent ni ne dessinent plus rien. */
 void ZARN_free_animation_book(ZARN_Animation_book* book);
 
 ZARN_END_DECLS

@@ -53,7 +53,9 @@ void ZARN_stop_all_sounds(void);
 
 /* Libère `sound` ; s'il sonne encore, il est d'abord arrêté : c'est donc sans danger à tout
  * moment. Les séquences d'animation qui le nomment ne doivent plus être jouées ensuite.
- * Ne fait rien avec NULL. */
+ * Ne fait rien avec NULL.
+ * Un son déjà libéré, libéré une seconde fois ou passé à une autre fonction, écrit une ligne
+ * sur la sortie d'erreur et l'appel ne fait rien. */
 void ZARN_free_sound(ZARN_Sound* sound);
 
 /* ------------------------------------------------------------------ musique */
@@ -80,7 +82,9 @@ void ZARN_play_music(ZARN_Music* music, float volume, int loops);
 /* Arrête aussitôt la musique qui joue. Ne fait rien si aucune ne joue. */
 void ZARN_stop_music(void);
 
-/* Libère `music`, en l'arrêtant d'abord si c'est elle qui joue. Ne fait rien avec NULL. */
+/* Libère `music`, en l'arrêtant d'abord si c'est elle qui joue. Ne fait rien avec NULL.
+ * Une musique déjà libérée, libérée une seconde fois ou passée à une autre fonction, écrit une
+ * ligne sur la sortie d'erreur et l'appel ne fait rien. */
 void ZARN_free_music(ZARN_Music* music);
 
 ZARN_END_DECLS

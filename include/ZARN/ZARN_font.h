@@ -38,7 +38,9 @@ void ZARN_draw_text_with_font(int x, int y, const char* text, ZARN_Font* font,
                               ZARN_Color color);
 
 /* Libère `font`, qui ne doit plus servir ensuite. Marche avant comme après la fermeture de la
- * fenêtre. Ne fait rien si `font` est NULL. */
+ * fenêtre. Ne fait rien si `font` est NULL.
+ * Une police déjà libérée, libérée une seconde fois ou passée à une autre fonction, écrit une
+ * ligne sur la sortie d'erreur et l'appel ne fait rien. */
 void ZARN_free_font(ZARN_Font* font);
 
 /* Ajout propre à ZARN. Ouvre la police par défaut de la bibliothèque (celle de

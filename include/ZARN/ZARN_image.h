@@ -35,7 +35,9 @@ ZARN_BEGIN_DECLS
  * grande image) est refusé avant d'être décodé, avec une ligne qui en donne le nombre. */
 ZARN_Image* ZARN_load_image(const char* path);
 
-/* Libère l'image. Le pointeur ne doit plus servir ensuite. Ne fait rien avec NULL. */
+/* Libère l'image. Le pointeur ne doit plus servir ensuite. Ne fait rien avec NULL.
+ * Une image déjà libérée, libérée une seconde fois ou passée à une autre fonction, écrit une
+ * ligne sur la sortie d'erreur (« cette image a déjà été libérée ») et l'appel ne fait rien. */
 void ZARN_free_image(ZARN_Image* image);
 
 /* Met l'image, sur place, à la plus grande taille qui tient dans un cadre de `width` x `height`

@@ -20,7 +20,10 @@ ZARN_BEGIN_DECLS
  * La chaîne est à la bibliothèque : ne la libérez jamais. Elle reste valable et inchangée
  * jusqu'à la fin du programme (changer ensuite de dossier courant ne la change pas). Quand le
  * système ne peut pas donner le dossier courant (il a été supprimé, par exemple), une ligne est
- * écrite sur la sortie d'erreur et le résultat est ".". */
+ * écrite sur la sortie d'erreur et le résultat est ".".
+ * La passer à free() est une faute de l'appelant, que la bibliothèque ne peut ni voir ni
+ * signaler (comme pour les deux répertoires ci-dessous) : le programme peut alors s'arrêter net
+ * ou corrompre sa mémoire. */
 const char* ZARN_get_current_directory(void);
 
 /* Rend le dossier des fichiers temporaires : celui que nomme la variable d'environnement

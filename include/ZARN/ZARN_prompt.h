@@ -56,7 +56,9 @@ void ZARN_draw_all_prompt(void);
 
 /* Libère une zone de saisie, même si elle a le clavier (le clavier revient alors au
  * programme), et jette ses lignes pas encore lues. Ne fait rien avec NULL. La zone ne doit plus
- * servir ensuite. */
+ * servir ensuite.
+ * Libérer une seconde fois une zone déjà libérée écrit une ligne sur la sortie d'erreur et ne
+ * fait rien. */
 void ZARN_free_prompt(ZARN_Prompt* prompt);
 
 ZARN_END_DECLS

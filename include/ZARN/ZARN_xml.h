@@ -66,7 +66,9 @@ double ZARN_get_double_value_from_xml(ZARN_Xml* xml, void* reserved, const char*
 
 /* Libère le document et tout ce qu'il tient. Les chaînes rendues par
  * ZARN_get_string_value_from_xml sont à l'appelant et restent valables. Ne fait rien quand
- * `xml` est NULL ; `xml` ne doit plus servir ensuite. */
+ * `xml` est NULL ; `xml` ne doit plus servir ensuite.
+ * Un document déjà libéré, libéré une seconde fois ou passé à une autre fonction, écrit une
+ * ligne sur la sortie d'erreur et l'appel ne fait rien (les lectures rendent NULL, 0 ou 0.0). */
 void ZARN_free_xml(ZARN_Xml* xml);
 
 ZARN_END_DECLS
