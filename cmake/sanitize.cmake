@@ -23,6 +23,11 @@ if(ZARN_SANITIZE)
     endif()
     add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:${zarn_sanitize_flags}>")
     add_link_options(-fsanitize=address,undefined)
+    # A C program linked to the instrumented library needs the sanitizers' C++ runtime too,
+    # which clang brings by itself only to C++ links.
+    if(CMAKE_C_COMPILER_ID STREQUAL "Clang")
+        add_link_options("$<$<LINK_LANGUAGE:C>:-fsanitize-link-c++-runtime;-lstdc++>")
+    endif()
 
     if(ZARN_PUGIXML_SOURCE_DIR)
         if(NOT EXISTS ${ZARN_PUGIXML_SOURCE_DIR}/src/pugixml.cpp)
