@@ -184,12 +184,8 @@ extern "C" ZARN_Event ZARN_get_event(int* key, int* modifier, int* character, ch
         zarn::InputEvent event;
         const bool found = zarn::take_input(event) || (zarn::pace_poll_found_nothing() && zarn::take_input(event));
         zarn::pace_poll_ends(found);
-#ifdef __EMSCRIPTEN__
-        // The browser delivers input only while the program waits: an empty poll lets it run.
+        // A web page delivers input only while the program waits: an empty poll lets it run.
         if (!found) return zarn::platform::yield(), ZARN_NONE;
-#else
-        if (!found) return ZARN_NONE;
-#endif
         switch (event.kind) {
             case ZARN_KEY:
                 if (key) *key = event.key;

@@ -1,12 +1,23 @@
-// Where the library gives the processor away: every sleep of the library goes through these
-// routines, so that each platform has one place that knows how to sleep and how to let its
-// host run (a web page must paint and deliver input while a program waits).
+// What differs between the platforms the library runs on (the desktop: src/platform/desktop.cpp
+// and the walk of src/platform/beneath_walk.cpp; the web: src/platform/web.cpp and its
+// companions), behind one set of routines; CMake chooses the platform's files. Every sleep of
+// the library goes through them, so that each platform has one place that knows how to sleep
+// and how to let its host run (a web page must paint and deliver input while a program waits);
+// so do the display's specifics, the default font's source, the reading of numbers and the
+// opening of files inside a folder. The facilities hold no platform test of their own.
 #pragma once
 
+#include <SDL2/SDL_ttf.h>
+
+#include <charconv>
 #include <cstdint>
 #include <string>
 
 namespace zarn {
+
+// The start of the reason given for a name that leads out of its folder.
+inline constexpr const char* kOutsideDirectory = "ce chemin mène hors de son répertoire";
+
 namespace platform {
 
 // Monotonic time in nanoseconds, from an unspecified start.
@@ -38,6 +49,25 @@ std::string video_failure_cause();
 // next one meanwhile). And the loss of the connection (the X server ended or unreachable) ends
 // the program with one French line on standard error and status 1, instead of Xlib's own.
 void keep_display_connection();
+
+// Before SDL starts its audio or video: the libraries it loads that would write their own
+// complaints on standard error (ALSA, Wayland's client library, JACK) are given a handler that
+// keeps quiet, where the platform has them.
+void quiet_backends();
+
+// The library's default font at `size` (the desktop's is inside the library, the web's in the
+// page's shared data), or null.
+TTF_Font* open_default_font(int size);
+
+// Reads the decimal number that fills [first, last) exactly as std::from_chars(first, last,
+// value, std::chars_format::general) reads it, whatever the locale.
+std::from_chars_result read_double(const char* first, const char* last, double& value);
+
+// Opens `name`, relative, inside `directory` and never outside it, whatever links lie on the
+// way: -1 with `reason` in French (starting with kOutsideDirectory when the name leads out)
+// otherwise the descriptor of a regular file of at most `limit` bytes (its size in `size`).
+int open_beneath(const char* directory, const std::string& name, uint64_t limit, uint64_t* size,
+                 std::string& reason);
 
 }  // namespace platform
 }  // namespace zarn

@@ -19,9 +19,8 @@
 #endif
 
 #include "internal.h"
+#include "platform.h"
 
-extern "C" const unsigned char zarn_default_font_data[];
-extern "C" const uint64_t zarn_default_font_size;
 
 namespace zarn {
 
@@ -457,15 +456,7 @@ bool start_ttf() {
     return TTF_WasInit() || TTF_Init() == 0;
 }
 
-TTF_Font* open_default_face(int size) {
-#ifdef __EMSCRIPTEN__
-    // On the web the font is not in the program but in the page's shared data package.
-    return TTF_OpenFont("/zarn/default_font.ttf", size);
-#else
-    SDL_RWops* data = SDL_RWFromConstMem(zarn_default_font_data, int(zarn_default_font_size));
-    return data ? TTF_OpenFontRW(data, 1, size) : nullptr;
-#endif
-}
+TTF_Font* open_default_face(int size) { return platform::open_default_font(size); }
 
 TTF_Font* default_font() {
     Library& lib = library();

@@ -456,9 +456,7 @@ void ZARN_actualise_window(void) {
         if (zarn::has_window()) zarn::pace_before_show();
         // the exit function may have freed the window meanwhile
         if (zarn::has_window()) zarn::present();
-#ifdef __EMSCRIPTEN__
-        zarn::platform::yield();  // the page paints the frame while the program waits
-#endif
+        zarn::platform::yield();  // a web page paints the frame while the program waits
     });
 }
 

@@ -15,9 +15,7 @@
 #include <pugixml.hpp>
 
 #include "internal.h"
-#ifdef __EMSCRIPTEN__
-#include "number_web.h"
-#endif
+#include "platform.h"
 
 struct ZARN_Xml {
     ZARN_HANDLE_STORAGE(zarn::Handle::xml)
@@ -175,12 +173,7 @@ static bool parse_whole_double(const std::string& text, double& value) {
     const char* first = skip_plus(text);
     const char* last = text.c_str() + text.size();
     double parsed = 0;
-#ifdef __EMSCRIPTEN__
-    const std::from_chars_result r = from_chars_double(first, last, parsed);  // same inputs
-#else
-    const std::from_chars_result r =
-        std::from_chars(first, last, parsed, std::chars_format::general);
-#endif
+    const std::from_chars_result r = platform::read_double(first, last, parsed);
     if (first == last || r.ec != std::errc() || r.ptr != last || !std::isfinite(parsed)) {
         return false;
     }

@@ -17,7 +17,7 @@ bash "$root/tools/install_dependencies.sh" --web
 check=$(mktemp -d)
 trap 'rm -rf "$check"' EXIT
 g++ -std=c++17 -O1 -Wall -Wextra -o "$check/number_check" \
-    "$root/tests/web/number_check.cpp" "$root/src/number_web.cpp"
+    "$root/tests/web/number_check.cpp" "$root/src/platform/number.cpp"
 "$check/number_check"
 
 # puppeteer-core at the version of the lock file.

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "../../src/number_web.h"
+#include "../../src/platform/number.h"
 
 namespace {
 

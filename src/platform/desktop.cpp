@@ -2,9 +2,9 @@
 // connection under X11, in SDL's own event wait elsewhere. Also the desktop's side of the
 // display: which video driver SDL is asked for, why it could not start, the connection to the
 // X server held between windows, and what the loss of the window's connection does.
-#ifndef __EMSCRIPTEN__
 #include "platform.h"
 
+#include "beneath.h"
 #include "internal.h"
 
 #include <SDL2/SDL.h>
@@ -16,11 +16,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
+
+// The default font, embedded in the library by the build (default_font.S).
+extern "C" const unsigned char zarn_default_font_data[];
+extern "C" const uint64_t zarn_default_font_size;
 
 namespace zarn {
 namespace platform {
@@ -218,6 +223,63 @@ void keep_display_connection() {
 #endif
 }
 
+// ------------------------------------------------------------------ quiet back-ends
+
+namespace {
+
+void alsa_quiet(const char*, int, const char*, int, const char*, ...) {}
+void wayland_quiet(const char*, va_list) {}
+void jack_quiet(const char*) {}
+
+// The library as the dynamic loader has it, opened if it is installed: SDL's own dlopen()
+// later finds this same copy, with its handler set. The handle is kept for good.
+void* installed(const char* name) {
+    void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    return handle ? handle : dlopen(name, RTLD_LAZY | RTLD_LOCAL);
+}
+
+template <class Setter, class Handler>
+void set_handler(const char* library, const char* setter_name, Handler handler) {
+    void* handle = installed(library);
+    if (!handle) return;  // not installed: SDL will not use it either
+    if (void* setter = dlsym(handle, setter_name)) reinterpret_cast<Setter>(setter)(handler);
+}
+
+void set_quiet_handlers() {
+    using AlsaHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using AlsaSetter = int (*)(AlsaHandler);
+    set_handler<AlsaSetter, AlsaHandler>("libasound.so.2", "snd_lib_error_set_handler", alsa_quiet);
+    using WaylandHandler = void (*)(const char*, va_list);
+    using WaylandSetter = void (*)(WaylandHandler);
+    set_handler<WaylandSetter, WaylandHandler>("libwayland-client.so.0", "wl_log_set_handler_client",
+                                               wayland_quiet);
+    using JackHandler = void (*)(const char*);
+    using JackSetter = void (*)(JackHandler);
+    set_handler<JackSetter, JackHandler>("libjack.so.0", "jack_set_error_function", jack_quiet);
+    set_handler<JackSetter, JackHandler>("libjack.so.0", "jack_set_info_function", jack_quiet);
+}
+
+}  // namespace
+
+void quiet_backends() { set_quiet_handlers(); }
+
+// ------------------------------------------------------------------ default font, numbers
+
+TTF_Font* open_default_font(int size) {
+    SDL_RWops* data = SDL_RWFromConstMem(zarn_default_font_data, int(zarn_default_font_size));
+    return data ? TTF_OpenFontRW(data, 1, size) : nullptr;
+}
+
+std::from_chars_result read_double(const char* first, const char* last, double& value) {
+    return std::from_chars(first, last, value, std::chars_format::general);
+}
+
+// ------------------------------------------------------------------ files inside a folder
+
+int open_beneath(const char* directory, const std::string& name, uint64_t limit, uint64_t* size,
+                 std::string& reason) {
+    return open_beneath_walking(directory, name, limit, size, reason);
+}
+
 }  // namespace platform
 }  // namespace zarn
-#endif  // __EMSCRIPTEN__

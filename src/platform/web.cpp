@@ -1,9 +1,10 @@
 // The web's sleeps. A program runs on the browser's main thread: every wait hands control
 // back to the page (emscripten_sleep, unwound by ASYNCIFY) so that it paints, plays sound and
 // delivers input, and the program resumes where it was.
-#ifdef __EMSCRIPTEN__
-
 #include "platform.h"
+
+#include "beneath.h"
+#include "number.h"
 
 #include <SDL2/SDL.h>
 #include <emscripten.h>
@@ -64,7 +65,22 @@ std::string video_failure_cause() { return "la page n'offre pas de zone d'affich
 
 void keep_display_connection() {}
 
+void quiet_backends() {}  // the page's libraries write nothing of their own
+
+TTF_Font* open_default_font(int size) {
+    // On the web the font is not in the program but in the page's shared data package.
+    return TTF_OpenFont("/zarn/default_font.ttf", size);
+}
+
+std::from_chars_result read_double(const char* first, const char* last, double& value) {
+    return from_chars_double(first, last, value);  // the web's C++ library lacks the double one
+}
+
+int open_beneath(const char* directory, const std::string& name, uint64_t limit, uint64_t* size,
+                 std::string& reason) {
+    return open_beneath_by_real_paths(directory, name, limit, size, reason);
+}
+
 }  // namespace platform
 }  // namespace zarn
 
-#endif  // __EMSCRIPTEN__

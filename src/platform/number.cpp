@@ -1,6 +1,6 @@
 // Decimal numbers read without std::from_chars for doubles, which the web's C++ library
-// lacks: the syntax is checked here, then the C library converts the checked characters.
-#include "number_web.h"
+// lacks (the web's platform layer reads numbers with it): the syntax is checked here, then the C library converts the checked characters.
+#include "number.h"
 
 #include <clocale>
 #include <cmath>

@@ -1,7 +1,5 @@
 // What the web page asks of the window: its « Fermer » button sends the close request that a
 // desktop window's cross sends.
-#ifdef __EMSCRIPTEN__
-
 #include <emscripten.h>
 
 #include "internal.h"
@@ -19,5 +17,3 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zarn_web_request_close(void) {
         return SDL_PushEvent(&event) == 1 ? 1 : 0;
     });
 }
-
-#endif  // __EMSCRIPTEN__
