@@ -1,0 +1,391 @@
+// The checks and the decoding that the audio facility does itself, before the mixer sees a
+// file: the mixer's own loaders trust the headers (a WAV of no channel divides by zero, an Ogg
+// stream's last page gives its length) and search an Ogg file's end from its end backwards,
+// which takes a time that grows as the square of whatever follows the stream.
+#include "audio_decode.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace zarn {
+namespace {
+
+uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+void put16(uint8_t* p, uint32_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
+void put32(uint8_t* p, uint32_t v) { put16(p, v); put16(p + 2, v >> 16); }
+
+// Reads exactly `size` bytes at `offset`; false if the file holds fewer.
+bool read_at(SDL_RWops* rw, uint64_t offset, void* buffer, size_t size) {
+    if (SDL_RWseek(rw, Sint64(offset), RW_SEEK_SET) < 0) return false;
+    return SDL_RWread(rw, buffer, 1, size) == size;
+}
+
+// A WAV walks at most this many chunks before its data: real files have a handful.
+constexpr int kMaxWavChunks = 1000;
+
+const char* codec_name(uint16_t codec) {
+    switch (codec) {
+        case 1: return "PCM";
+        case 2: return "ADPCM Microsoft";
+        case 3: return "flottant";
+        case 6: return "A-law";
+        case 7: return "µ-law";
+        case 0x11: return "ADPCM IMA";
+        default: return nullptr;
+    }
+}
+
+bool check_channels_and_rate(const char* what, uint32_t channels, uint32_t rate, std::string& reason) {
+    char why[200];
+    if (channels == 0) {
+        std::snprintf(why, sizeof why, "en-tête %s de 0 canal : il n'y a rien à jouer", what);
+    } else if (channels > kMaxAudioChannels) {
+        std::snprintf(why, sizeof why, "en-tête %s de %u canaux (au plus %u)", what, unsigned(channels),
+                      unsigned(kMaxAudioChannels));
+    } else if (rate < kMinAudioRate || rate > kMaxAudioRate) {
+        std::snprintf(why, sizeof why, "en-tête %s d'une fréquence de %u Hz (de %u à %u Hz permis)", what,
+                      unsigned(rate), unsigned(kMinAudioRate), unsigned(kMaxAudioRate));
+    } else {
+        return true;
+    }
+    reason = why;
+    return false;
+}
+
+// ------------------------------------------------------------------ a file seen up to a point
+struct Bounded {
+    SDL_RWops* inner;
+    Sint64 end;
+    Sint64 position = 0;
+    Sint64 inner_position = -1;  // where `inner` stands, if known
+};
+
+Bounded* bounded_of(SDL_RWops* rw) { return static_cast<Bounded*>(rw->hidden.unknown.data1); }
+
+Sint64 SDLCALL bounded_size(SDL_RWops* rw) { return bounded_of(rw)->end; }
+
+Sint64 SDLCALL bounded_seek(SDL_RWops* rw, Sint64 offset, int whence) {
+    Bounded* b = bounded_of(rw);
+    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? b->position : b->end;
+    if ((offset > 0 && base > b->end - offset) || base + offset < 0) return SDL_SetError("seek out of range");
+    b->position = std::min(base + offset, b->end);
+    return b->position;
+}
+
+size_t SDLCALL bounded_read(SDL_RWops* rw, void* buffer, size_t size, size_t count) {
+    Bounded* b = bounded_of(rw);
+    if (size == 0 || count == 0 || b->position >= b->end) return 0;
+    const uint64_t left = uint64_t(b->end - b->position);
+    size_t wanted = size * count;
+    if (wanted / size != count || wanted > left) wanted = size_t(std::min<uint64_t>(left, SIZE_MAX)) / size * size;
+    if (wanted == 0) return 0;
+    if (b->inner_position != b->position) {
+        if (SDL_RWseek(b->inner, b->position, RW_SEEK_SET) < 0) {
+            b->inner_position = -1;
+            return 0;
+        }
+    }
+    const size_t got = SDL_RWread(b->inner, buffer, 1, wanted);
+    b->position += Sint64(got);
+    b->inner_position = b->position;
+    return got / size;
+}
+
+size_t SDLCALL bounded_write(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+
+int SDLCALL bounded_close(SDL_RWops* rw) {
+    Bounded* b = bounded_of(rw);
+    const int result = SDL_RWclose(b->inner);
+    delete b;
+    SDL_FreeRW(rw);
+    return result;
+}
+
+// ------------------------------------------------------------------ libvorbisfile over SDL_RWops
+size_t vorbis_read(void* buffer, size_t size, size_t count, void* source) {
+    return SDL_RWread(static_cast<SDL_RWops*>(source), buffer, size, count);
+}
+int vorbis_seek(void* source, ogg_int64_t offset, int whence) {
+    const int sdl_whence = whence == SEEK_SET ? RW_SEEK_SET : whence == SEEK_CUR ? RW_SEEK_CUR : RW_SEEK_END;
+    return SDL_RWseek(static_cast<SDL_RWops*>(source), offset, sdl_whence) < 0 ? -1 : 0;
+}
+long vorbis_tell(void* source) { return long(SDL_RWtell(static_cast<SDL_RWops*>(source))); }
+
+// The stream is left open to its owner: libvorbisfile does not close it.
+const ov_callbacks kCallbacks = {vorbis_read, vorbis_seek, nullptr, vorbis_tell};
+
+const char* vorbis_error(int code) {
+    switch (code) {
+        case OV_ENOTVORBIS: return "flux Ogg qui n'est pas du Vorbis (seul Ogg Vorbis est lu)";
+        case OV_EVERSION: return "version de Vorbis non prise en charge";
+        case OV_EBADHEADER: return "en-têtes Vorbis endommagés";
+        default: return "fichier Ogg endommagé ou tronqué";
+    }
+}
+
+// Opens `rw` (from its start) with libvorbisfile and checks the first stream's channels and
+// rate; on success the caller clears `file`.
+bool open_vorbis(SDL_RWops* rw, OggVorbis_File& file, OggHeader& header, std::string& reason) {
+    if (SDL_RWseek(rw, 0, RW_SEEK_SET) < 0) {
+        reason = "fichier Ogg illisible";
+        return false;
+    }
+    const int opened = ov_open_callbacks(rw, &file, nullptr, 0, kCallbacks);
+    if (opened != 0) {
+        reason = vorbis_error(opened);
+        return false;
+    }
+    const vorbis_info* info = ov_info(&file, 0);
+    if (!info) {
+        ov_clear(&file);
+        reason = vorbis_error(OV_EBADHEADER);
+        return false;
+    }
+    header.channels = info->channels > 0 ? uint32_t(info->channels) : 0;
+    header.rate = info->rate > 0 ? uint32_t(std::min<long>(info->rate, long(UINT32_MAX))) : 0;
+    if (!check_channels_and_rate("Vorbis", header.channels, header.rate, reason)) {
+        ov_clear(&file);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool check_wav(SDL_RWops* rw, uint64_t file_size, bool music, WavHeader& header, std::string& reason) {
+    uint8_t b[40];
+    bool have_format = false;
+    uint16_t align = 0, extra_samples = 0;
+    uint64_t position = 12;
+    bool found = false;
+    if (!read_at(rw, 0, b, 12) || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) {
+        reason = "en-tête WAV endommagé";
+        SDL_RWseek(rw, 0, RW_SEEK_SET);
+        return false;
+    }
+    for (int chunk = 0; chunk < kMaxWavChunks && !found; ++chunk) {
+        if (!read_at(rw, position, b, 8)) break;
+        const uint32_t size = le32(b + 4);
+        if (std::memcmp(b, "fmt ", 4) == 0) {
+            const size_t wanted = std::min<size_t>(size, sizeof b);
+            if (size < 16 || !read_at(rw, position + 8, b, wanted)) {
+                reason = "en-tête WAV tronqué (description du format incomplète)";
+                SDL_RWseek(rw, 0, RW_SEEK_SET);
+                return false;
+            }
+            header.codec = le16(b);
+            header.channels = le16(b + 2);
+            header.rate = le32(b + 4);
+            align = le16(b + 12);
+            extra_samples = wanted >= 22 ? le16(b + 20) : 0;
+            // An extensible header names its codec in its subformat.
+            if (header.codec == 0xFFFE && wanted >= 40) header.codec = le16(b + 24);
+            have_format = true;
+        } else if (std::memcmp(b, "data", 4) == 0) {
+            const uint64_t start = position + 8;
+            header.data_bytes = start < file_size ? std::min<uint64_t>(size, file_size - start) : 0;
+            header.data_size_at = position + 4;
+            found = true;
+        }
+        position += 8 + uint64_t(size) + (size & 1);
+    }
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    if (!have_format) {
+        reason = "en-tête WAV sans description du format";
+        return false;
+    }
+    if (!check_channels_and_rate("WAV", header.channels, header.rate, reason)) return false;
+    if (!codec_name(header.codec)) {
+        char why[200];
+        std::snprintf(why, sizeof why,
+                      "codage WAV non pris en charge (format 0x%04X ; pris en charge : PCM, flottant, "
+                      "A-law, µ-law, ADPCM Microsoft et IMA)",
+                      unsigned(header.codec));
+        reason = why;
+        return false;
+    }
+    if (music && (header.codec == 2 || header.codec == 0x11)) {
+        reason = std::string("codage WAV ") + codec_name(header.codec) +
+                 " non pris en charge pour une musique (il l'est pour un son, ZARN_load_sound)";
+        return false;
+    }
+    if (align == 0) {
+        reason = "en-tête WAV endommagé (alignement des blocs nul)";
+        return false;
+    }
+    if (!found) {
+        reason = "fichier WAV sans données sonores";
+        return false;
+    }
+    const uint64_t blocks = (header.data_bytes + align - 1) / align;
+    if (header.codec == 2 || header.codec == 0x11) {
+        // ADPCM: four bits a sample, as many as the header says a block holds
+        const uint64_t per_block = extra_samples ? extra_samples : 2 * uint64_t(align) / header.channels + 2;
+        header.frames = blocks * per_block;
+    } else {
+        header.frames = header.data_bytes / align;
+    }
+    return true;
+}
+
+uint64_t ogg_end(SDL_RWops* rw, uint64_t file_size, int64_t* last_granule) {
+    *last_granule = -1;
+    uint64_t position = 0, end = 0;
+    bool have_serial = false;
+    uint32_t first_serial = 0;
+    std::vector<uint8_t> window;
+    for (;;) {
+        uint8_t h[27 + 255];
+        if (!read_at(rw, position, h, 27)) break;
+        if (std::memcmp(h, "OggS", 4) != 0 || h[4] != 0) {
+            // Lost the pages: look for the next one a little further, or end the stream here.
+            window.resize(size_t(64) << 10);
+            SDL_RWseek(rw, Sint64(position + 1), RW_SEEK_SET);
+            const size_t got = SDL_RWread(rw, window.data(), 1, window.size());
+            const auto at = std::search(window.begin(), window.begin() + got, "OggS", "OggS" + 4);
+            if (at == window.begin() + got) break;
+            position += 1 + uint64_t(at - window.begin());
+            continue;
+        }
+        const unsigned segments = h[26];
+        if (!read_at(rw, position + 27, h + 27, segments)) break;
+        uint64_t body = 0;
+        for (unsigned i = 0; i < segments; ++i) body += h[27 + i];
+        const uint64_t page_end = position + 27 + segments + body;
+        if (page_end > file_size) break;  // a page cut short ends the stream before it
+        const uint32_t serial = le32(h + 14);
+        if (!have_serial) {
+            have_serial = true;
+            first_serial = serial;
+        }
+        int64_t granule = 0;
+        for (int i = 7; i >= 0; --i) granule = int64_t(uint64_t(granule) << 8 | h[6 + i]);
+        if (serial == first_serial && granule >= 0) *last_granule = granule;
+        end = page_end;
+        position = page_end;
+    }
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    return end;
+}
+
+SDL_RWops* bounded_rwops(SDL_RWops* inner, uint64_t end) {
+    if (!inner) return nullptr;
+    Bounded* state = new (std::nothrow) Bounded{inner, Sint64(std::min<uint64_t>(end, uint64_t(INT64_MAX)))};
+    SDL_RWops* rw = state ? SDL_AllocRW() : nullptr;
+    if (!rw) {
+        delete state;
+        SDL_RWclose(inner);
+        return nullptr;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = bounded_size;
+    rw->seek = bounded_seek;
+    rw->read = bounded_read;
+    rw->write = bounded_write;
+    rw->close = bounded_close;
+    rw->hidden.unknown.data1 = state;
+    return rw;
+}
+
+bool check_ogg(SDL_RWops* rw, OggHeader& header, std::string& reason) {
+    OggVorbis_File file;
+    if (!open_vorbis(rw, file, header, reason)) {
+        SDL_RWseek(rw, 0, RW_SEEK_SET);
+        return false;
+    }
+    // A file cut right after its headers opens, but holds no sound to play.
+    char sample[4096];
+    int section = 0;
+    long got;
+    int holes = 0;
+    while ((got = ov_read(&file, sample, sizeof sample, 0, 2, 1, &section)) == OV_HOLE && ++holes < 100) {}
+    ov_clear(&file);
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    if (got == 0) {
+        reason = "fichier Ogg sans aucun son après ses en-têtes (tronqué ?)";
+        return false;
+    }
+    if (got < 0) {
+        reason = vorbis_error(int(got));
+        return false;
+    }
+    return true;
+}
+
+int decode_ogg_to_wav(SDL_RWops* rw, uint64_t max_frames, std::vector<uint8_t>& wav, uint64_t* frames,
+                      std::string& reason) {
+    *frames = 0;
+    OggVorbis_File file;
+    OggHeader header;
+    if (!open_vorbis(rw, file, header, reason)) return -1;
+    const size_t frame_bytes = 2 * size_t(header.channels);
+    constexpr size_t kHeader = 44;
+    // The declared length, within the bound, sizes the buffer once for an honest file.
+    const ogg_int64_t declared = ov_pcm_total(&file, -1);
+    const uint64_t expected = declared > 0 ? std::min<uint64_t>(uint64_t(declared), max_frames + 1) : 0;
+    wav.clear();
+    wav.reserve(kHeader + size_t(expected) * frame_bytes + 4096);
+    wav.resize(kHeader);
+    int holes = 0;
+    int result = 1;
+    for (;;) {
+        const size_t used = wav.size();
+        wav.resize(used + 4096);
+        int section = 0;
+        const long got = ov_read(&file, reinterpret_cast<char*>(wav.data() + used), 4096, 0, 2, 1, &section);
+        wav.resize(used + size_t(got > 0 ? got : 0));
+        if (got == 0) break;
+        if (got == OV_HOLE) {
+            if (++holes > 1000) {
+                reason = vorbis_error(OV_EREAD);
+                result = -1;
+                break;
+            }
+            continue;
+        }
+        if (got < 0) {
+            reason = vorbis_error(int(got));
+            result = -1;
+            break;
+        }
+        // A chained stream of another layout is not this sound any more: it ends here.
+        const vorbis_info* info = ov_info(&file, -1);
+        if (!info || uint32_t(info->channels) != header.channels || uint32_t(info->rate) != header.rate) {
+            wav.resize(used);
+            break;
+        }
+        *frames = (wav.size() - kHeader) / frame_bytes;
+        if (*frames > max_frames) {
+            result = 0;
+            break;
+        }
+    }
+    ov_clear(&file);
+    if (result != 1) {
+        std::vector<uint8_t>().swap(wav);
+        return result;
+    }
+    const uint32_t data = uint32_t((wav.size() - kHeader) / frame_bytes * frame_bytes);
+    wav.resize(kHeader + data);
+    uint8_t* h = wav.data();
+    std::memcpy(h, "RIFF", 4);
+    put32(h + 4, 36 + data);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    put32(h + 16, 16);
+    put16(h + 20, 1);
+    put16(h + 22, header.channels);
+    put32(h + 24, header.rate);
+    put32(h + 28, header.rate * uint32_t(frame_bytes));
+    put16(h + 32, uint32_t(frame_bytes));
+    put16(h + 34, 16);
+    std::memcpy(h + 36, "data", 4);
+    put32(h + 40, data);
+    return 1;
+}
+
+}  // namespace zarn
