@@ -75,15 +75,22 @@ std::string wav(uint16_t codec, uint16_t channels, uint32_t rate, uint16_t align
 // An Ogg Vorbis stream of silence, mono at `rate` Hz (the encoder's rate, written in the
 // header as `header_rate`): the headers, then one silent packet repeated for `seconds`. Its
 // pages carry true granule positions, except the last, which says `last_granule` if that is
-// not negative. A comment `tag` is added when given.
+// not negative. The comments `tags` (separated by ';') are added when given.
 std::string ogg_silence(long rate, uint32_t header_rate, double seconds, int64_t last_granule,
-                        const char* tag = nullptr) {
+                        const char* tags = nullptr) {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, 1, rate, 0.1f) != 0) return "";
     vorbis_comment comment;
     vorbis_comment_init(&comment);
-    if (tag) vorbis_comment_add(&comment, tag);
+    if (tags) {
+        const std::string all = tags;
+        for (size_t at = 0; at <= all.size();) {
+            const size_t end = std::min(all.find(';', at), all.size());
+            vorbis_comment_add(&comment, all.substr(at, end - at).c_str());
+            at = end + 1;
+        }
+    }
     vorbis_dsp_state dsp;
     vorbis_block block;
     vorbis_analysis_init(&dsp, &info);
@@ -185,6 +192,8 @@ void make_files() {
     write_file("one_hertz.ogg", ogg_silence(8000, 1, 30, -1));
     // two seconds whose loop ends at its first sample
     write_file("loop_end_1.ogg", ogg_silence(8000, 8000, 2, -1, "LOOPEND=1"));
+    write_file("loop_0_1.ogg", ogg_silence(8000, 8000, 2, -1, "LOOPSTART=0;LOOPEND=1"));
+    write_file("loop_length_1.ogg", ogg_silence(8000, 8000, 2, -1, "LOOPSTART=0;LOOPLENGTH=1"));
 
     // WAVs: no channel; 64 KiB at 1 Hz; a streaming header; IMA ADPCM
     const std::string second(16000, '\0');  // one second of 16-bit mono at 8 kHz
