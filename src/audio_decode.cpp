@@ -137,7 +137,12 @@ bool open_vorbis(SDL_RWops* rw, OggVorbis_File& file, OggHeader& header, std::st
     }
     const int opened = ov_open_callbacks(rw, &file, nullptr, 0, kCallbacks);
     if (opened != 0) {
-        reason = vorbis_error(opened);
+        // A stream that starts as Vorbis but whose headers do not follow is cut or damaged.
+        char first[7] = {};
+        const bool vorbis = SDL_RWseek(rw, 28, RW_SEEK_SET) == 28 && SDL_RWread(rw, first, 1, 7) == 7 &&
+                            std::memcmp(first, "\x01vorbis", 7) == 0;
+        reason = vorbis && opened == OV_ENOTVORBIS ? "en-têtes Vorbis incomplets : fichier Ogg tronqué ou endommagé"
+                                                   : vorbis_error(opened);
         return false;
     }
     const vorbis_info* info = ov_info(&file, 0);

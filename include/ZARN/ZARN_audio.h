@@ -18,6 +18,9 @@ ZARN_BEGIN_DECLS
  * sound card, no usable audio driver); nothing is written then: the caller decides what to
  * say. After a failure every other audio operation still accepts its arguments and does
  * nothing harmful: loads give null, plays are silent.
+ * La raison de l'échec est gardée : la ligne du prochain appel audio qui échoue à cause d'elle
+ * la donne, en français puis dans les mots de SDL « (SDL : …) » (chaque chargement ; pour les
+ * lectures, ZARN_play_sound() ou ZARN_play_music(), seule la première le dit).
  * Called again while the output is open, it does nothing and returns 0. */
 int ZARN_init_audio(void);
 
@@ -35,7 +38,13 @@ void ZARN_free_audio(void);
  * /dev/zero, a FIFO: refused at once), is larger than 32 MiB, is of another format or damaged,
  * would decode to more than 128 MiB (about 12 minutes: a longer piece is a music), or the
  * audio output is not open, writes one line on standard error naming the file and the reason
- * and returns NULL, which every sound operation accepts. */
+ * and returns NULL, which every sound operation accepts.
+ * L'en-tête est vérifié avant tout décodage : de 1 à 8 canaux, une fréquence de 1000 à
+ * 384000 Hz, et pour un WAV un codage que SDL décode (PCM, flottant, A-law, µ-law, ADPCM
+ * Microsoft ou IMA) ; la durée d'un WAV est celle des données que le fichier contient
+ * vraiment. Un son Ogg est décodé par la bibliothèque et refusé dès qu'il dépasse 128 Mio
+ * décodés, quelle que soit la durée qu'annonce sa dernière page ; ce qui suit la dernière
+ * page entière du flux (des zéros, des octets quelconques) est ignoré. */
 ZARN_Sound* ZARN_load_sound(const char* path);
 
 /* Plays `sound` once from its beginning, in the background: returns at once.
@@ -64,7 +73,13 @@ void ZARN_free_sound(ZARN_Sound* sound);
  * If the file is missing or unreadable, is not a regular file (a directory, a device, a FIFO:
  * refused at once), is larger than 1 GiB, is of another format or damaged, or the audio output
  * is not open, writes one line on standard error naming the file and the reason and returns
- * NULL, which every music operation accepts. */
+ * NULL, which every music operation accepts.
+ * Une musique n'a pas de limite de durée, mais son en-tête est vérifié comme celui d'un son :
+ * de 1 à 8 canaux, une fréquence de 1000 à 384000 Hz (à 1 Hz, un petit fichier occuperait des
+ * gigaoctets une fois lu). Un WAV ADPCM est refusé comme musique (il est accepté comme son).
+ * Une musique Ogg est lue jusqu'à la fin de la dernière page entière de son flux, trouvée une
+ * fois au chargement : ce qui suit est ignoré. Un fichier Ogg sans aucun son après ses
+ * en-têtes est refusé. */
 ZARN_Music* ZARN_load_music(const char* path);
 
 /* Starts `music` from its beginning, in the background (the call returns at once), in place

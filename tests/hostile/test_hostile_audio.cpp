@@ -157,6 +157,57 @@ std::string ogg_silence(long rate, uint32_t header_rate, double seconds, int64_t
     return out;
 }
 
+// The Ogg Vorbis stream `ogg` with its comments replaced by `tag`, its pages laid out again.
+std::string with_comment(const std::string& ogg, const char* tag) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, long(ogg.size()));
+    std::memcpy(buffer, ogg.data(), ogg.size());
+    ogg_sync_wrote(&sync, long(ogg.size()));
+    ogg_stream_state in, out;
+    ogg_page page;
+    ogg_packet packet;
+    bool started = false;
+    std::string result;
+    auto take = [&](int (*get)(ogg_stream_state*, ogg_page*)) {
+        while (get(&out, &page)) {
+            result.append(reinterpret_cast<char*>(page.header), size_t(page.header_len));
+            result.append(reinterpret_cast<char*>(page.body), size_t(page.body_len));
+        }
+    };
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        if (!started) {
+            ogg_stream_init(&in, ogg_page_serialno(&page));
+            ogg_stream_init(&out, ogg_page_serialno(&page));
+            started = true;
+        }
+        ogg_stream_pagein(&in, &page);
+        while (ogg_stream_packetout(&in, &packet) == 1) {
+            vorbis_comment comment;
+            ogg_packet replaced;
+            if (packet.packetno == 1) {
+                vorbis_comment_init(&comment);
+                vorbis_comment_add(&comment, tag);
+                vorbis_commentheader_out(&comment, &replaced);
+                replaced.packetno = 1;
+                ogg_stream_packetin(&out, &replaced);
+                ogg_packet_clear(&replaced);
+                vorbis_comment_clear(&comment);
+            } else {
+                ogg_stream_packetin(&out, &packet);
+            }
+            take(packet.packetno < 2 ? ogg_stream_flush : ogg_stream_pageout);
+        }
+    }
+    take(ogg_stream_flush);
+    if (started) {
+        ogg_stream_clear(&in);
+        ogg_stream_clear(&out);
+    }
+    ogg_sync_clear(&sync);
+    return result;
+}
+
 // Bytes that look like nothing (a simple generator, the same each run).
 std::string garbage(size_t size) {
     std::string bytes(size, '\0');
@@ -214,6 +265,8 @@ void make_files() {
     ASSERT_EQ(truncate((d + "fugue_zeros.ogg").c_str(), (off_t(1) << 30) - (off_t(1) << 20)), 0);
     write_file("fugue_garbage.ogg", fugue + garbage(size_t(32) << 20));
     // cut inside its headers, and in the middle of its sound
+    write_file("fugue_loop_end_1.ogg", with_comment(fugue, "LOOPEND=1"));
+    write_file("fugue_loop_start_0_end_1.ogg", with_comment(fugue, "LOOPSTART=0"));
     write_file("fugue_cut_early.ogg", fugue.substr(0, 3000));
     write_file("fugue_cut_half.ogg", fugue.substr(0, fugue.size() / 2));
 
