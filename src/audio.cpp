@@ -394,7 +394,7 @@ ZARN_Music* ZARN_load_music(const char* path) {
             rw = bounded_rwops(rw, ogg_end(rw, size, &last_granule));
             OggHeader header;
             if (!rw) reason = "mémoire insuffisante";
-            else checked = check_ogg(rw, header, reason);
+            else checked = check_ogg(rw, header, reason) && hide_short_loop(rw, reason);
         }
         if (!checked) {
             if (rw) SDL_RWclose(rw);

@@ -7,7 +7,9 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -59,10 +61,12 @@ bool check_channels_and_rate(const char* what, uint32_t channels, uint32_t rate,
 
 // ------------------------------------------------------------------ a file seen up to a point
 struct Bounded {
-    SDL_RWops* inner;
-    Sint64 end;
+    SDL_RWops* inner = nullptr;
+    Sint64 end = 0;
     Sint64 position = 0;
     Sint64 inner_position = -1;  // where `inner` stands, if known
+    // pages read in place of the file's own: where each starts, and its bytes
+    std::vector<std::pair<Sint64, std::vector<uint8_t>>> pages;
 };
 
 Bounded* bounded_of(SDL_RWops* rw) { return static_cast<Bounded*>(rw->hidden.unknown.data1); }
@@ -91,6 +95,13 @@ size_t SDLCALL bounded_read(SDL_RWops* rw, void* buffer, size_t size, size_t cou
         }
     }
     const size_t got = SDL_RWread(b->inner, buffer, 1, wanted);
+    for (const auto& [start, bytes] : b->pages) {
+        const Sint64 from = std::max(start, b->position);
+        const Sint64 to = std::min(start + Sint64(bytes.size()), b->position + Sint64(got));
+        if (from < to)
+            std::memcpy(static_cast<uint8_t*>(buffer) + (from - b->position), bytes.data() + (from - start),
+                        size_t(to - from));
+    }
     b->position += Sint64(got);
     b->inner_position = b->position;
     return got / size;
@@ -158,6 +169,34 @@ bool open_vorbis(SDL_RWops* rw, OggVorbis_File& file, OggHeader& header, std::st
         return false;
     }
     return true;
+}
+
+// The CRC of an Ogg page (polynomial 0x04C11DB7, no reflection), its own field taken as 0.
+uint32_t ogg_crc(const std::vector<uint8_t>& page) {
+    uint32_t crc = 0;
+    for (size_t i = 0; i < page.size(); ++i) {
+        crc ^= uint32_t(i >= 22 && i < 26 ? 0 : page[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// A position or a length in samples as the mixer reads it: a count, or h:m:s.
+int64_t loop_value(const char* text, long rate) {
+    if (!std::strchr(text, ':')) return std::strtoll(text, nullptr, 10);
+    double seconds = 0;
+    for (const char* at = text; at; at = std::strchr(at, ':') ? std::strchr(at, ':') + 1 : nullptr)
+        seconds = seconds * 60 + std::strtod(at, nullptr);
+    return int64_t(seconds * double(rate));
+}
+
+// The loop tag that `comment` sets (0 START, 1 LENGTH, 2 END), or -1: LOOP, an optional - or _,
+// then the name, in any case, up to the '='.
+int loop_tag(const char* comment) {
+    std::string key(comment, std::strcspn(comment, "="));
+    if (key.size() > 4 && (key[4] == '-' || key[4] == '_')) key.erase(4, 1);
+    for (char& c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return key == "LOOPSTART" ? 0 : key == "LOOPLENGTH" ? 1 : key == "LOOPEND" ? 2 : -1;
 }
 
 }  // namespace
@@ -280,7 +319,11 @@ uint64_t ogg_end(SDL_RWops* rw, uint64_t file_size, int64_t* last_granule) {
 
 SDL_RWops* bounded_rwops(SDL_RWops* inner, uint64_t end) {
     if (!inner) return nullptr;
-    Bounded* state = new (std::nothrow) Bounded{inner, Sint64(std::min<uint64_t>(end, uint64_t(INT64_MAX)))};
+    Bounded* state = new (std::nothrow) Bounded;
+    if (state) {
+        state->inner = inner;
+        state->end = Sint64(std::min<uint64_t>(end, uint64_t(INT64_MAX)));
+    }
     SDL_RWops* rw = state ? SDL_AllocRW() : nullptr;
     if (!rw) {
         delete state;
@@ -319,6 +362,74 @@ bool check_ogg(SDL_RWops* rw, OggHeader& header, std::string& reason) {
         reason = vorbis_error(int(got));
         return false;
     }
+    return true;
+}
+
+bool hide_short_loop(SDL_RWops* rw, std::string& reason) {
+    OggVorbis_File file;
+    OggHeader header;
+    if (!open_vorbis(rw, file, header, reason)) return false;
+    std::vector<std::string> tags;
+    int64_t start = 0, length = 0, end = 0;
+    bool by_length = false;
+    if (const vorbis_comment* comments = ov_comment(&file, 0)) {
+        for (int i = 0; i < comments->comments; ++i) {
+            const char* comment = comments->user_comments[i];
+            const int tag = comment ? loop_tag(comment) : -1;
+            if (tag < 0) continue;
+            const char* equals = std::strchr(comment, '=');
+            const int64_t value = loop_value(equals ? equals + 1 : "", long(header.rate));
+            if (tag == 0) start = value;
+            if (tag == 1) length = value, by_length = true;
+            if (tag == 2) end = value, by_length = false;
+            tags.emplace_back(comment, size_t(comments->comment_lengths[i]));
+        }
+    }
+    const ogg_int64_t total = ov_pcm_total(&file, -1);
+    ov_clear(&file);
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    if (by_length) end = start + length;
+    else length = end - start;
+    const bool loops = start >= 0 && length >= 0 && end > 0 && end <= total && start < end;
+    if (!loops || length >= int64_t(header.rate / 10)) return true;
+
+    // Each tag, found in the pages of the headers, gets another first letter; its page gets
+    // its CRC again.
+    Bounded* b = bounded_of(rw);
+    for (const std::string& tag : tags) {
+        bool hidden = false;
+        uint64_t position = 0;
+        for (int page_number = 0; page_number < 16 && !hidden; ++page_number) {
+            uint8_t h[27 + 255];
+            if (!read_at(rw, position, h, 27) || std::memcmp(h, "OggS", 4) != 0) break;
+            if (!read_at(rw, position + 27, h + 27, h[26])) break;
+            size_t size = 27 + h[26];
+            for (unsigned i = 0; i < h[26]; ++i) size += h[27 + i];
+            std::vector<uint8_t> page(size);
+            if (!read_at(rw, position, page.data(), size)) break;
+            const std::string needle = std::string(1, char(tag.size())) + char(tag.size() >> 8) +
+                                       char(tag.size() >> 16) + char(tag.size() >> 24) + tag;
+            const auto at = std::search(page.begin(), page.end(), needle.begin(), needle.end());
+            if (at != page.end()) {
+                *(at + 4) = 'X';  // "XOOPEND=1" sets nothing
+                const uint32_t crc = ogg_crc(page);
+                for (int i = 0; i < 4; ++i) page[size_t(22 + i)] = uint8_t(crc >> (8 * i));
+                auto known = std::find_if(b->pages.begin(), b->pages.end(),
+                                          [&](const auto& p) { return p.first == Sint64(position); });
+                if (known != b->pages.end()) known->second = page;
+                else b->pages.emplace_back(Sint64(position), page);
+                hidden = true;
+            }
+            position += size;
+        }
+        if (!hidden) {
+            SDL_RWseek(rw, 0, RW_SEEK_SET);
+            reason = "boucle de moins d'un dixième de seconde dans les commentaires LOOPSTART, LOOPEND "
+                     "ou LOOPLENGTH : elle ne peut pas être jouée";
+            return false;
+        }
+    }
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
     return true;
 }
 

@@ -53,6 +53,12 @@ struct OggHeader {
 // False with the French reason when it cannot be read or is outside the bounds.
 bool check_ogg(SDL_RWops* rw, OggHeader& header, std::string& reason);
 
+// A music's loop, as its comments LOOPSTART, LOOPEND and LOOPLENGTH set it for the mixer,
+// shorter than a tenth of a second would keep the mixer seeking back for ever: the comments
+// are then hidden from it, in what `rw` (a bounded_rwops) reads, and the music plays whole.
+// False with the French reason when they cannot be.
+bool hide_short_loop(SDL_RWops* rw, std::string& reason);
+
 // Decodes the Ogg Vorbis stream `rw` into a WAV file in memory (16-bit samples at the
 // stream's own rate and channels), ready for the mixer, stopping as soon as more than
 // `max_frames` samples per channel come out. Returns 1 when decoded whole, 0 when the bound

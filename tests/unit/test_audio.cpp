@@ -15,10 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "audio_decode.h"
 #include "audio_output.h"
 #include "internal.h"
 
@@ -573,6 +575,83 @@ TEST(AudioOutput, TheNextCallThatFailsForAFailedOpeningTellsWhy) {
     ASSERT_EQ(ZARN_init_audio(), 0);
     EXPECT_EQ(zarn::audio_output_failure(), "");
     ZARN_free_audio();
+}
+
+// ------------------------------------------------------------------ loops in an Ogg music
+
+// The CRC of an Ogg page, its own field taken as 0.
+uint32_t page_crc(const std::string& page) {
+    uint32_t crc = 0;
+    for (size_t i = 0; i < page.size(); ++i) {
+        crc ^= uint32_t(i >= 22 && i < 26 ? 0 : uint8_t(page[i])) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// The examples' music with one comment, `comment`, written over its vendor string (so that
+// no page changes size), its page's CRC set again. The pages at `at`: where each starts.
+std::string fugue_with_comment(const std::string& comment, std::vector<size_t>& at) {
+    std::ifstream in(std::string(ZARN_SOURCE_DIR) + "/data/musics/fugue.ogg", std::ios::binary);
+    std::string ogg((std::istreambuf_iterator<char>(in)), {});
+    at.clear();
+    for (size_t p = 0; p + 27 < ogg.size();) {
+        at.push_back(p);
+        const unsigned segments = uint8_t(ogg[p + 26]);
+        size_t size = 27 + segments;
+        for (unsigned k = 0; k < segments; ++k) size += uint8_t(ogg[p + 27 + k]);
+        p += size;
+    }
+    const size_t header = ogg.find("\x03vorbis") + 7;
+    const uint32_t vendor = uint32_t(uint8_t(ogg[header])) | uint32_t(uint8_t(ogg[header + 1])) << 8;
+    // vendor length, vendor, count 0: the same bytes as vendor length, vendor, count 1, length, comment
+    const size_t room = 4 + vendor + 4;
+    const size_t new_vendor = room - 12 - comment.size();
+    std::string body = le32(uint32_t(new_vendor)) + std::string(new_vendor, 'v') + le32(1) +
+                       le32(uint32_t(comment.size())) + comment;
+    ogg.replace(header, room, body);
+    const size_t page = *std::prev(std::upper_bound(at.begin(), at.end(), header));
+    const size_t next = *std::upper_bound(at.begin(), at.end(), header);
+    const uint32_t crc = page_crc(ogg.substr(page, next - page));
+    ogg.replace(page + 22, 4, le32(crc));
+    return ogg;
+}
+
+// A loop shorter than a tenth of a second is hidden from the mixer, its page still sound; a
+// longer loop, or comments that make no loop, reach it as they are.
+TEST(OggMusic, ALoopTooShortToPlayIsHiddenFromTheMixer) {
+    const struct {
+        const char* comment;
+        bool hidden;
+    } cases[] = {
+        {"LOOPEND=1", true},
+        {"loop_end=100", true},
+        {"LOOPLENGTH=1", true},
+        {"LOOPEND=0:00:01", false},  // a second
+        {"LOOPEND=88200", false},
+        {"LOOPSTART=5", false},      // a start alone makes no loop
+        {"TITLE=fugue", false},
+    };
+    for (const auto& c : cases) {
+        std::vector<size_t> pages;
+        const std::string ogg = fugue_with_comment(c.comment, pages);
+        SDL_RWops* rw = zarn::bounded_rwops(SDL_RWFromConstMem(ogg.data(), int(ogg.size())), ogg.size());
+        ASSERT_NE(rw, nullptr);
+        std::string reason;
+        EXPECT_TRUE(zarn::hide_short_loop(rw, reason)) << c.comment << ": " << reason;
+        std::string seen(ogg.size(), '\0');
+        ASSERT_EQ(SDL_RWread(rw, seen.data(), 1, seen.size()), seen.size());
+        SDL_RWclose(rw);
+        std::string renamed = c.comment;
+        renamed[0] = 'X';
+        EXPECT_EQ(seen.find(renamed) != std::string::npos, c.hidden) << c.comment;
+        EXPECT_EQ(seen.find(c.comment) == std::string::npos, c.hidden) << c.comment;
+        // every page that was read still has its right CRC
+        for (size_t k = 0; k + 1 < pages.size(); ++k) {
+            const std::string page = seen.substr(pages[k], pages[k + 1] - pages[k]);
+            EXPECT_EQ(page.substr(22, 4), le32(page_crc(page))) << c.comment << ", page " << k;
+        }
+    }
 }
 
 }  // namespace
