@@ -291,7 +291,8 @@ uint64_t ogg_end(SDL_RWops* rw, uint64_t file_size, int64_t* last_granule) {
             window.resize(size_t(64) << 10);
             SDL_RWseek(rw, Sint64(position + 1), RW_SEEK_SET);
             const size_t got = SDL_RWread(rw, window.data(), 1, window.size());
-            const auto at = std::search(window.begin(), window.begin() + got, "OggS", "OggS" + 4);
+            static const char capture[] = "OggS";
+            const auto at = std::search(window.begin(), window.begin() + got, capture, capture + 4);
             if (at == window.begin() + got) break;
             position += 1 + uint64_t(at - window.begin());
             continue;
@@ -449,8 +450,11 @@ int decode_ogg_to_wav(SDL_RWops* rw, uint64_t max_frames, std::vector<uint8_t>& 
     wav.resize(kHeader);
     int holes = 0;
     int result = 1;
+    // What the bound allows, the most that the buffer grows to.
+    const size_t most = kHeader + size_t(max_frames + 1) * frame_bytes + 4096;
     for (;;) {
         const size_t used = wav.size();
+        if (used + 4096 > wav.capacity()) wav.reserve(std::min(std::max(wav.capacity() * 2, used + 4096), most));
         wav.resize(used + 4096);
         int section = 0;
         const long got = ov_read(&file, reinterpret_cast<char*>(wav.data() + used), 4096, 0, 2, 1, &section);

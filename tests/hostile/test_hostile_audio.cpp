@@ -239,6 +239,7 @@ void make_files() {
     write_file("sounds/lying_hour.ogg", lying);
     write_file("honest_hour.ogg", ogg_silence(8000, 8000, hour, -1));
     write_file("lying_ten_hours.ogg", ogg_silence(8000, 8000, 10 * hour, 8000));
+    write_file("lying_hour_44100.ogg", ogg_silence(44100, 44100, hour, 44100));
     // half a minute at a declared rate of 1 Hz
     write_file("one_hertz.ogg", ogg_silence(8000, 1, 30, -1));
     // two seconds whose loop ends at its first sample
@@ -374,6 +375,7 @@ const AudioCase kCases[] = {
     // a last page that lies about the length: decoded up to the bound, then refused
     {"SoundOggLyingLastGranule", {"sound", "lying_hour.ogg"}, "null", "son trop long"},
     {"SoundOggLyingLastGranuleTenHours", {"sound", "lying_ten_hours.ogg"}, "null", "son trop long"},
+    {"SoundOggLyingLastGranuleAt44100Hz", {"sound", "lying_hour_44100.ogg"}, "null", "son trop long"},
     {"SoundOggHonestHour", {"sound", "honest_hour.ogg"}, "null", "son trop long : 3600 secondes"},
     {"BookSoundOggLyingLastGranule", {"book", "book_lying.xml", "images", "sounds"}, "loaded", "son trop long"},
     // no channel: refused from the header, as a sound, a music, or a book's sound
