@@ -270,6 +270,17 @@ void make_files() {
     write_file("fugue_loop_start_0_end_1.ogg", with_comment(fugue, "LOOPSTART=0"));
     write_file("fugue_cut_early.ogg", fugue.substr(0, 3000));
     write_file("fugue_cut_half.ogg", fugue.substr(0, fugue.size() / 2));
+    // cut where its sound starts: the first page whose granule position is not 0
+    size_t sound_starts = 0;
+    while (sound_starts + 27 < fugue.size() && fugue.compare(sound_starts, 4, "OggS") == 0 &&
+           fugue.substr(sound_starts + 6, 8) == std::string(8, '\0')) {
+        const unsigned segments = uint8_t(fugue[sound_starts + 26]);
+        size_t size = 27 + segments;
+        for (unsigned k = 0; k < segments; ++k) size += uint8_t(fugue[sound_starts + 27 + k]);
+        sound_starts += size;
+    }
+    ASSERT_GT(sound_starts, 0u);
+    write_file("fugue_headers_only.ogg", fugue.substr(0, sound_starts));
 
     // books that name the hostile sounds
     write_file("images/dot.png", read_source("tests/fixtures/images/edge.png"));
@@ -398,6 +409,7 @@ const AudioCase kCases[] = {
     {"SoundOggThenAGibibyteOfZeros", {"sound", "fugue_zeros.ogg"}, "null", "fichier trop gros"},
     // cut short
     {"MusicOggCutInItsHeaders", {"music", "fugue_cut_early.ogg"}, "null", "Ogg"},
+    {"MusicOggHeadersOnly", {"music", "fugue_headers_only.ogg"}, "null", "sans aucun son"},
     {"MusicOggCutHalfway", {"music", "fugue_cut_half.ogg"}, "loaded", nullptr},
     {"SoundOggCutHalfway", {"sound", "fugue_cut_half.ogg"}, "loaded", nullptr},
 };
