@@ -157,7 +157,7 @@ void tell_silent_play(const char* call) {
            output_failure.c_str());
 }
 
-// The mixer's output: bytes per second, and per sample frame of the file's `rate`.
+// Bytes per second of the mixer's output, which a decoded sound is converted to.
 double output_bytes_per_second() {
     int frequency = kFrequency, channels = 2;
     Uint16 sample_format = MIX_DEFAULT_FORMAT;
@@ -165,6 +165,7 @@ double output_bytes_per_second() {
     return double(frequency) * channels * (SDL_AUDIO_BITSIZE(sample_format) / 8);
 }
 
+// The reason for a sound of `seconds` (at least, when its decoding was stopped at the bound).
 std::string too_long(double seconds, bool at_least) {
     char why[240];
     const double decoded = seconds * output_bytes_per_second();
