@@ -7,6 +7,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -171,12 +172,22 @@ bool open_vorbis(SDL_RWops* rw, OggVorbis_File& file, OggHeader& header, std::st
     return true;
 }
 
-// The CRC of an Ogg page (polynomial 0x04C11DB7, no reflection), its own field taken as 0.
-uint32_t ogg_crc(const std::vector<uint8_t>& page) {
+// The CRC of an Ogg page of `size` bytes (polynomial 0x04C11DB7, no reflection), its own
+// field taken as 0.
+uint32_t ogg_crc(const uint8_t* page, size_t size) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t crc = i << 24;
+            for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+            t[i] = crc;
+        }
+        return t;
+    }();
     uint32_t crc = 0;
-    for (size_t i = 0; i < page.size(); ++i) {
-        crc ^= uint32_t(i >= 22 && i < 26 ? 0 : page[i]) << 24;
-        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    for (size_t i = 0; i < size; ++i) {
+        const uint8_t byte = i >= 22 && i < 26 ? 0 : page[i];
+        crc = (crc << 8) ^ table[(crc >> 24) ^ byte];
     }
     return crc;
 }
@@ -282,27 +293,56 @@ uint64_t ogg_end(SDL_RWops* rw, uint64_t file_size, int64_t* last_granule) {
     uint64_t position = 0, end = 0;
     bool have_serial = false;
     uint32_t first_serial = 0;
-    std::vector<uint8_t> window;
+    // The pages are read through a window of the file that moves forward, so that a file of
+    // many tiny pages costs one read per window, not two per page.
+    std::vector<uint8_t> window(size_t(64) << 10);
+    uint64_t window_start = 0;
+    size_t window_size = 0;
+    auto bytes_at = [&](uint64_t offset, size_t size) -> const uint8_t* {
+        if (offset < window_start || offset + size > window_start + window_size) {
+            window_start = offset;
+            window_size = SDL_RWseek(rw, Sint64(offset), RW_SEEK_SET) < 0
+                              ? 0 : SDL_RWread(rw, window.data(), 1, window.size());
+        }
+        return offset + size <= window_start + window_size ? window.data() + (offset - window_start) : nullptr;
+    };
+    static const char capture[] = "OggS";
+    // Damage is passed over when a whole page follows soon after it; otherwise the stream
+    // ends before it. What looks like a page must have its CRC right, as the decoder wants.
+    constexpr int kMaxFalsePages = 64;
+    constexpr uint64_t kMaxGap = uint64_t(1) << 20;
+    int false_pages = 0;
+    uint64_t last_good = 0;
     for (;;) {
-        uint8_t h[27 + 255];
-        if (!read_at(rw, position, h, 27)) break;
-        if (std::memcmp(h, "OggS", 4) != 0 || h[4] != 0) {
+        const uint8_t* h = bytes_at(position, 27);
+        bool good = h && std::memcmp(h, capture, 4) == 0 && h[4] == 0;
+        uint64_t page_end = 0;
+        if (good) {
+            const unsigned segments = h[26];
+            h = bytes_at(position, 27 + segments);
+            uint64_t body = 0;
+            for (unsigned i = 0; h && i < segments; ++i) body += h[27 + i];
+            page_end = position + 27 + segments + body;
+            h = h && page_end <= file_size ? bytes_at(position, size_t(page_end - position)) : nullptr;
+            good = h && le32(h + 22) == ogg_crc(h, size_t(page_end - position));
+        }
+        if (!good) {
             // Lost the pages: look for the next one a little further, or end the stream here.
-            window.resize(size_t(64) << 10);
-            SDL_RWseek(rw, Sint64(position + 1), RW_SEEK_SET);
-            const size_t got = SDL_RWread(rw, window.data(), 1, window.size());
-            static const char capture[] = "OggS";
-            const auto at = std::search(window.begin(), window.begin() + got, capture, capture + 4);
-            if (at == window.begin() + got) break;
-            position += 1 + uint64_t(at - window.begin());
+            if (++false_pages > kMaxFalsePages || position - last_good > kMaxGap) break;
+            const uint8_t* from = bytes_at(position + 1, 4);
+            if (!from) break;
+            const uint8_t* last = window.data() + window_size;
+            const uint8_t* at = std::search(from, last, capture, capture + 4);
+            if (at == last) {
+                if (window_size < 4) break;
+                position = window_start + window_size - 3;  // the next window, overlapping
+                continue;
+            }
+            position = window_start + uint64_t(at - window.data());
             continue;
         }
-        const unsigned segments = h[26];
-        if (!read_at(rw, position + 27, h + 27, segments)) break;
-        uint64_t body = 0;
-        for (unsigned i = 0; i < segments; ++i) body += h[27 + i];
-        const uint64_t page_end = position + 27 + segments + body;
-        if (page_end > file_size) break;  // a page cut short ends the stream before it
+        false_pages = 0;
+        last_good = page_end;
         const uint32_t serial = le32(h + 14);
         if (!have_serial) {
             have_serial = true;
@@ -310,8 +350,14 @@ uint64_t ogg_end(SDL_RWops* rw, uint64_t file_size, int64_t* last_granule) {
         }
         int64_t granule = 0;
         for (int i = 7; i >= 0; --i) granule = int64_t(uint64_t(granule) << 8 | h[6 + i]);
-        if (serial == first_serial && granule >= 0) *last_granule = granule;
-        end = page_end;
+        // The stream ends with the last page of the first logical stream that says where its
+        // sound stands: the decoder searches the end from there, back to such a page, and
+        // would search a long way back through pages that say nothing, or those of others.
+        if (serial == first_serial && granule >= 0) {
+            *last_granule = granule;
+            end = page_end;
+            if (h[5] & 4) break;  // its last page
+        }
         position = page_end;
     }
     SDL_RWseek(rw, 0, RW_SEEK_SET);
@@ -413,7 +459,7 @@ bool hide_short_loop(SDL_RWops* rw, std::string& reason) {
             const auto at = std::search(page.begin(), page.end(), needle.begin(), needle.end());
             if (at != page.end()) {
                 *(at + 4) = 'X';  // "XOOPEND=1" sets nothing
-                const uint32_t crc = ogg_crc(page);
+                const uint32_t crc = ogg_crc(page.data(), page.size());
                 for (int i = 0; i < 4; ++i) page[size_t(22 + i)] = uint8_t(crc >> (8 * i));
                 auto known = std::find_if(b->pages.begin(), b->pages.end(),
                                           [&](const auto& p) { return p.first == Sint64(position); });

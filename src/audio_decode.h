@@ -34,9 +34,10 @@ struct WavHeader {
 bool check_wav(SDL_RWops* rw, uint64_t file_size, bool music, WavHeader& header, std::string& reason);
 
 // Walks the Ogg pages of `rw` from its start (leaving it there) and returns where the last
-// whole page ends: what follows (zeros of a preallocated download, garbage) is not part of
-// the stream. *last_granule gets the granule position of the last page of the first logical
-// stream (-1 if none).
+// whole page of its first logical stream that carries a granule position ends: what follows
+// (zeros of a preallocated download, garbage, pages that end no packet, the further links of a
+// chained file) is not part of the stream. *last_granule gets that page's granule position
+// (-1 if none).
 uint64_t ogg_end(SDL_RWops* rw, uint64_t file_size, int64_t* last_granule);
 
 // An SDL_RWops that reads the first `end` bytes of `inner`, as if the file ended there; it

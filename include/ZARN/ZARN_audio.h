@@ -44,7 +44,8 @@ void ZARN_free_audio(void);
  * Microsoft ou IMA) ; la durée d'un WAV est celle des données que le fichier contient
  * vraiment. Un son Ogg est décodé par la bibliothèque et refusé dès qu'il dépasse 128 Mio
  * décodés, quelle que soit la durée qu'annonce sa dernière page ; ce qui suit la dernière
- * page entière du flux (des zéros, des octets quelconques) est ignoré. */
+ * page entière et intacte de son premier flux (des zéros, des octets quelconques, d'autres
+ * morceaux enchaînés) est ignoré. */
 ZARN_Sound* ZARN_load_sound(const char* path);
 
 /* Plays `sound` once from its beginning, in the background: returns at once.
@@ -77,8 +78,9 @@ void ZARN_free_sound(ZARN_Sound* sound);
  * Une musique n'a pas de limite de durée, mais son en-tête est vérifié comme celui d'un son :
  * de 1 à 8 canaux, une fréquence de 1000 à 384000 Hz (à 1 Hz, un petit fichier occuperait des
  * gigaoctets une fois lu). Un WAV ADPCM est refusé comme musique (il est accepté comme son).
- * Une musique Ogg est lue jusqu'à la fin de la dernière page entière de son flux, trouvée une
- * fois au chargement : ce qui suit est ignoré. Un fichier Ogg sans aucun son après ses
+ * Une musique Ogg est lue jusqu'à la fin de la dernière page entière et intacte de son
+ * premier flux, trouvée une fois au chargement : ce qui suit est ignoré (d'un fichier Ogg fait
+ * de plusieurs morceaux enchaînés, seul le premier est joué). Un fichier Ogg sans aucun son après ses
  * en-têtes est refusé. */
 ZARN_Music* ZARN_load_music(const char* path);
 

@@ -265,6 +265,22 @@ void make_files() {
     write_file("fugue_zeros.ogg", fugue);
     ASSERT_EQ(truncate((d + "fugue_zeros.ogg").c_str(), (off_t(1) << 30) - (off_t(1) << 20)), 0);
     write_file("fugue_garbage.ogg", fugue + garbage(size_t(32) << 20));
+    // then 64 MiB of empty pages of its own stream whose CRCs are wrong, after its last page
+    // has lost its end-of-stream mark: the decoder, searching the end, rescans them again and again
+    std::string open_ended = fugue;
+    const size_t last = open_ended.rfind("OggS");
+    open_ended[last + 5] = char(open_ended[last + 5] & ~4);
+    ogg_page page{};
+    page.header = reinterpret_cast<unsigned char*>(&open_ended[last]);
+    page.header_len = 27 + uint8_t(open_ended[last + 26]);
+    page.body = page.header + page.header_len;
+    page.body_len = long(open_ended.size() - last) - page.header_len;
+    ogg_page_checksum_set(&page);
+    std::string empty_page = "OggS" + std::string(2, '\0') + le32(20000000) + le32(0) +
+                             open_ended.substr(last + 14, 4) + std::string(9, '\0');
+    std::string pages;
+    for (size_t i = 0; i < (size_t(64) << 20) / empty_page.size(); ++i) pages += empty_page;
+    write_file("fugue_false_pages.ogg", open_ended + pages);
     // cut inside its headers, and in the middle of its sound
     write_file("fugue_loop_end_1.ogg", with_comment(fugue, "LOOPEND=1"));
     write_file("fugue_loop_start_0_end_1.ogg", with_comment(fugue, "LOOPSTART=0"));
@@ -406,6 +422,7 @@ const AudioCase kCases[] = {
     // the end of the music is found once, whatever follows it
     {"MusicOggThenAGibibyteOfZeros", {"music", "fugue_zeros.ogg"}, "loaded", nullptr},
     {"MusicOggThen32MiBOfGarbage", {"music", "fugue_garbage.ogg"}, "loaded", nullptr},
+    {"MusicOggThen64MiBOfFalsePages", {"music", "fugue_false_pages.ogg"}, "loaded", nullptr},
     {"SoundOggThenAGibibyteOfZeros", {"sound", "fugue_zeros.ogg"}, "null", "fichier trop gros"},
     // cut short
     {"MusicOggCutInItsHeaders", {"music", "fugue_cut_early.ogg"}, "null", "Ogg"},
