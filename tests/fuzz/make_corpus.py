@@ -196,6 +196,14 @@ def sounds():
     write(t, "found-ogg-one-hertz", b"\x01" + ogg_pages(with_rate(packets, 1), granules))
     # found: a stream followed by zeros, whose end was searched back from the file's end
     write(t, "found-ogg-tail-of-zeros", b"\x01" + walk + bytes(32768))
+    # found: empty pages of the stream with wrong CRCs after a last page that does not end it,
+    # which the decoder rescanned from the end again and again
+    last = walk.rfind(b"OggS")
+    page = bytearray(walk[last:])
+    page[5] &= ~4
+    page[22:26] = struct.pack("<I", ogg_crc(bytes(page[:22]) + bytes(4) + bytes(page[26:])))
+    false_page = b"OggS\x00\x00" + struct.pack("<q", 20000000) + walk[14:18] + bytes(9)
+    write(t, "found-ogg-false-pages", b"\x01" + walk[:last] + bytes(page) + false_page * 1000)
     second = bytes(16000)  # one second of 16-bit mono at 8 kHz
     write(t, "wav-pcm16", b"\x00" + wav(1, 1, 8000, 2, 16, second))
     write(t, "music-wav-pcm8", b"\x01" + wav(1, 2, 22050, 2, 8, bytes(4410)))
