@@ -40,7 +40,7 @@ namespace {
 
 constexpr double kTimeLimitSeconds = 10.0;
 constexpr long kMemoryLimitMiB = 1024;  // address space in the plain build, RSS under ASan
-constexpr long kPeakLimitMiB = 300;     // resident memory actually used, plain build
+[[maybe_unused]] constexpr long kPeakLimitMiB = 300;  // resident memory actually used, plain build
 
 std::string g_directory;
 
