@@ -11,6 +11,8 @@
 #include <new>
 #include <string>
 
+#include "audio_decode.h"
+#include "audio_output.h"
 #include "internal.h"
 
 struct ZARN_Sound {
@@ -32,6 +34,19 @@ constexpr int kFrequency = 44100;
 constexpr int kChunkSamples = 1024;  // about 23 ms of latency
 
 bool audio_open() { return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; }
+
+// Why the output could not be opened, and whether a line has told it yet: the opening itself
+// says nothing (its caller decides), the next audio call that fails for it does.
+std::string output_failure;
+bool output_failure_told = false;
+
+// `cause`, then SDL's own words for it if it has any.
+std::string with_sdl_words(const char* cause) {
+    std::string text = cause;
+    const char* sdl = SDL_GetError();
+    if (sdl && *sdl) text += std::string(" (SDL : ") + sanitize_utf8(sdl) + ")";
+    return text;
+}
 
 // A volume of 0.0 .. 1.0 as the mixer's 0 .. MIX_MAX_VOLUME; NaN counts as silence.
 int mixer_volume(float volume) {
@@ -67,13 +82,22 @@ int open_output() {
     // The sound systems tried on the way write their own complaints (ALSA without a sound
     // card): the result alone tells the caller.
     quiet_backends();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 1;
+    SDL_ClearError();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        output_failure = with_sdl_words("aucun pilote audio utilisable");
+        output_failure_told = false;
+        return 1;
+    }
     Mix_Init(MIX_INIT_OGG);  // Ogg is also decoded without it; a failure here is not fatal
+    SDL_ClearError();
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSamples) != 0) {
+        output_failure = with_sdl_words("le périphérique audio ne peut pas être ouvert");
+        output_failure_told = false;
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 1;
     }
+    output_failure.clear();
     Mix_AllocateChannels(kMixingChannels);
     Mix_Volume(-1, MIX_MAX_VOLUME);
     Mix_VolumeMusic(MIX_MAX_VOLUME);
@@ -117,7 +141,51 @@ std::string damaged(AudioFormat format) {
            " endommagé, tronqué ou d'un codage non pris en charge";
 }
 
-const char* not_open_reason() { return "la sortie audio n'est pas ouverte (ZARN_init_audio)"; }
+// Why nothing can be loaded or played: the output is not open, and why it could not be.
+std::string not_open_reason() {
+    std::string reason = "la sortie audio n'est pas ouverte (ZARN_init_audio)";
+    if (!output_failure.empty()) {
+        reason = "la sortie audio n'a pas pu être ouverte : " + output_failure;
+        output_failure_told = true;
+    }
+    return reason;
+}
+
+// Says once why a play is silent, when the output could not be opened.
+void tell_silent_play(const char* call) {
+    if (output_failure.empty() || output_failure_told) return;
+    output_failure_told = true;
+    report("%s : rien ne sera entendu, la sortie audio n'a pas pu être ouverte : %s", call,
+           output_failure.c_str());
+}
+
+// Bytes per second of the mixer's output, which a decoded sound is converted to.
+double output_bytes_per_second() {
+    int frequency = kFrequency, channels = 2;
+    Uint16 sample_format = MIX_DEFAULT_FORMAT;
+    Mix_QuerySpec(&frequency, &sample_format, &channels);
+    return double(frequency) * channels * (SDL_AUDIO_BITSIZE(sample_format) / 8);
+}
+
+// The reason for a sound of `seconds` (at least, when its decoding was stopped at the bound).
+std::string too_long(double seconds, bool at_least) {
+    char why[240];
+    const double decoded = seconds * output_bytes_per_second();
+    std::snprintf(why, sizeof why,
+                  "son trop long : %s%.0f secondes, soit %s%s une fois décodé (au plus %s ; "
+                  "une musique, ZARN_load_music, n'a pas de limite)",
+                  at_least ? "plus de " : "", seconds, at_least ? "plus de " : "",
+                  size_text(uint64_t(decoded)).c_str(), size_text(kMaxSoundDecodedBytes).c_str());
+    return why;
+}
+
+// The mixer's chunk for the WAV that `rw` reads (closed here), or null with the reason.
+Mix_Chunk* mixer_chunk(SDL_RWops* rw, AudioFormat format, std::string& reason) {
+    SDL_ClearError();
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);  // the mixer closes it, on a failure too
+    if (!chunk) reason = with_sdl_words(damaged(format).c_str());
+    return chunk;
+}
 
 }  // namespace
 
@@ -130,7 +198,7 @@ ZARN_Sound* load_sound_from(int fd, const char* name) {
     RWopsHandle file = checked_rwops(fd, kMaxSoundFileBytes, what, name);
     if (!file) return nullptr;
     if (!audio_open()) {
-        report_file(what, name, not_open_reason());
+        report_file(what, name, not_open_reason().c_str());
         return nullptr;
     }
     SDL_RWops* rw = file.get();
@@ -140,38 +208,85 @@ ZARN_Sound* load_sound_from(int fd, const char* name) {
         report_file(what, name, reason.c_str());
         return nullptr;
     }
-    // A short compressed file can decode to hours of sound: its length is read first, from
-    // the headers, and the sound refused if it would not fit the bound.
-    Mix_Music* probe = Mix_LoadMUSType_RW(rw, music_type(format), 0);
-    const double seconds = probe ? Mix_MusicDuration(probe) : -1.0;
-    if (probe) Mix_FreeMusic(probe);
-    if (!probe) {
-        report_file(what, name, damaged(format).c_str());
-        return nullptr;
-    }
-    int frequency = kFrequency, channels = 2;
-    Uint16 sample_format = MIX_DEFAULT_FORMAT;
-    Mix_QuerySpec(&frequency, &sample_format, &channels);
-    const double bytes_per_second = double(frequency) * channels * (SDL_AUDIO_BITSIZE(sample_format) / 8);
-    const double decoded = seconds * bytes_per_second;
-    if (!(seconds >= 0.0) || decoded > double(kMaxSoundDecodedBytes)) {
-        if (seconds >= 0.0) {
-            char why[200];
-            std::snprintf(why, sizeof why,
-                          "son trop long : %.0f secondes, soit %s une fois décodé (au plus %s ; "
-                          "une musique, ZARN_load_music, n'a pas de limite)",
-                          seconds, size_text(uint64_t(decoded)).c_str(),
-                          size_text(kMaxSoundDecodedBytes).c_str());
-            report_file(what, name, why);
-        } else {
-            report_file(what, name, "durée du son illisible dans son en-tête");
+    const Sint64 file_size = SDL_RWsize(rw);
+    const uint64_t size = file_size > 0 ? uint64_t(file_size) : 0;
+    const double out_per_second = output_bytes_per_second();
+    Mix_Chunk* chunk = nullptr;
+    if (format == AudioFormat::wav) {
+        // The header is checked, and the length taken from the data the file really holds,
+        // before SDL reads any of it.
+        WavHeader header;
+        if (!check_wav(rw, size, false, header, reason)) {
+            report_file(what, name, reason.c_str());
+            return nullptr;
         }
-        return nullptr;
+        const double seconds = double(header.frames) / header.rate;
+        if (seconds * out_per_second > double(kMaxSoundDecodedBytes)) {
+            report_file(what, name, too_long(seconds, false).c_str());
+            return nullptr;
+        }
+        // SDL takes the data's length from the header: it is given the real one (a streaming
+        // header declares 4 GiB).
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        if (SDL_RWread(rw, bytes.data(), 1, bytes.size()) != bytes.size()) {
+            report_file(what, name, "lecture du fichier interrompue");
+            return nullptr;
+        }
+        file.reset();
+        const uint32_t data = uint32_t(header.data_bytes);
+        const uint32_t riff = uint32_t(std::min<uint64_t>(size - 8, UINT32_MAX));
+        for (int i = 0; i < 4; ++i) {
+            bytes[size_t(header.data_size_at) + size_t(i)] = uint8_t(data >> (8 * i));
+            bytes[size_t(4 + i)] = uint8_t(riff >> (8 * i));
+        }
+        SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+        if (!memory) {
+            report_file(what, name, "mémoire insuffisante");
+            return nullptr;
+        }
+        chunk = mixer_chunk(memory, format, reason);
+    } else {
+        // An Ogg stream is decoded here, up to the bound, whatever its last page says of its
+        // length; a length already declared too long is refused before anything is decoded.
+        int64_t last_granule = -1;
+        const uint64_t end = ogg_end(rw, size, &last_granule);
+        RWopsHandle stream(bounded_rwops(file.release(), end));
+        if (!stream) {
+            report_file(what, name, "mémoire insuffisante");
+            return nullptr;
+        }
+        OggHeader header;
+        if (!check_ogg(stream.get(), header, reason)) {
+            report_file(what, name, reason.c_str());
+            return nullptr;
+        }
+        const double declared = last_granule > 0 ? double(last_granule) / header.rate : 0.0;
+        if (declared * out_per_second > double(kMaxSoundDecodedBytes)) {
+            report_file(what, name, too_long(declared, false).c_str());
+            return nullptr;
+        }
+        const uint64_t max_frames = uint64_t(double(kMaxSoundDecodedBytes) / out_per_second * header.rate);
+        std::vector<uint8_t> wav;
+        uint64_t frames = 0;
+        const int decoded = decode_ogg_to_wav(stream.get(), max_frames, wav, &frames, reason);
+        stream.reset();
+        if (decoded < 0) {
+            report_file(what, name, reason.c_str());
+            return nullptr;
+        }
+        if (decoded == 0) {
+            report_file(what, name, too_long(double(frames) / header.rate, true).c_str());
+            return nullptr;
+        }
+        SDL_RWops* memory = SDL_RWFromConstMem(wav.data(), int(wav.size()));
+        if (!memory) {
+            report_file(what, name, "mémoire insuffisante");
+            return nullptr;
+        }
+        chunk = mixer_chunk(memory, format, reason);
     }
-    SDL_RWseek(rw, 0, RW_SEEK_SET);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(file.release(), 1);  // the mixer closes it, on a failure too
     if (!chunk) {
-        report_file(what, name, damaged(format).c_str());
+        report_file(what, name, reason.c_str());
         return nullptr;
     }
     ZARN_Sound* sound = new (std::nothrow) ZARN_Sound;
@@ -183,6 +298,8 @@ ZARN_Sound* load_sound_from(int fd, const char* name) {
     sound->chunk = chunk;
     return sound;
 }
+const std::string& audio_output_failure() { return output_failure; }
+
 }  // namespace zarn
 
 using namespace zarn;
@@ -200,7 +317,7 @@ void ZARN_free_audio(void) {
 ZARN_Sound* ZARN_load_sound(const char* path) {
     return guarded(static_cast<ZARN_Sound*>(nullptr), [&]() -> ZARN_Sound* {
         if (!audio_open()) {
-            report_file("le son", path, path ? not_open_reason() : "aucun chemin donné");
+            report_file("le son", path, path ? not_open_reason().c_str() : "aucun chemin donné");
             return nullptr;
         }
         std::string reason;
@@ -216,6 +333,7 @@ ZARN_Sound* ZARN_load_sound(const char* path) {
 void ZARN_play_sound(ZARN_Sound* sound, float volume) {
     if (!usable(Handle::sound, sound, "ZARN_play_sound")) return;
     guarded([&] {
+        if (!audio_open()) tell_silent_play("ZARN_play_sound");
         if (!sound || !sound->chunk || !audio_open()) return;
         int channel = channel_for_new_play();
         // The volume is set before the play starts, so that no buffer is mixed at the old one.
@@ -244,7 +362,7 @@ ZARN_Music* ZARN_load_music(const char* path) {
     return guarded(static_cast<ZARN_Music*>(nullptr), [&]() -> ZARN_Music* {
         const char* what = "la musique";
         if (!audio_open()) {
-            report_file(what, path, path ? not_open_reason() : "aucun chemin donné");
+            report_file(what, path, path ? not_open_reason().c_str() : "aucun chemin donné");
             return nullptr;
         }
         std::string reason;
@@ -264,14 +382,35 @@ ZARN_Music* ZARN_load_music(const char* path) {
             report_file(what, path, reason.c_str());
             return nullptr;
         }
+        const Sint64 file_size = SDL_RWsize(rw);
+        const uint64_t size = file_size > 0 ? uint64_t(file_size) : 0;
+        // The header is checked before the mixer sees it; an Ogg stream is read up to the end
+        // of its last page, found once here, and not beyond.
+        bool checked = false;
+        if (format == AudioFormat::wav) {
+            WavHeader header;
+            checked = check_wav(rw, size, true, header, reason);
+        } else {
+            int64_t last_granule = -1;
+            rw = bounded_rwops(rw, ogg_end(rw, size, &last_granule));
+            OggHeader header;
+            if (!rw) reason = "mémoire insuffisante";
+            else checked = check_ogg(rw, header, reason) && hide_short_loop(rw, reason);
+        }
+        if (!checked) {
+            if (rw) SDL_RWclose(rw);
+            report_file(what, path, reason.c_str());
+            return nullptr;
+        }
         // The music keeps `rw`, which reads the file while it plays, and closes it when freed
         // (on a failure too).
         Mix_Music* music = nullptr;
+        SDL_ClearError();
         {
             music = Mix_LoadMUSType_RW(rw, music_type(format), 1);
         }
         if (!music) {
-            report_file(what, path, damaged(format).c_str());
+            report_file(what, path, with_sdl_words(damaged(format).c_str()).c_str());
             return nullptr;
         }
         ZARN_Music* handle = new (std::nothrow) ZARN_Music;
@@ -288,11 +427,14 @@ ZARN_Music* ZARN_load_music(const char* path) {
 void ZARN_play_music(ZARN_Music* music, float volume, int loops) {
     if (!usable(Handle::music, music, "ZARN_play_music")) return;
     guarded([&] {
+        if (!audio_open()) tell_silent_play("ZARN_play_music");
         if (!music || !music->music || !audio_open()) return;
         // The mixer counts plays as we do (-1 without end), but refuses 0: it means one play.
         int plays = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
         Mix_VolumeMusic(mixer_volume(volume));
-        if (Mix_PlayMusic(music->music, plays) != 0) report("la musique ne peut pas être jouée : le mixeur la refuse");
+        SDL_ClearError();
+        if (Mix_PlayMusic(music->music, plays) != 0)
+            report("%s", with_sdl_words("la musique ne peut pas être jouée : le mixeur la refuse").c_str());
     });
 }
 

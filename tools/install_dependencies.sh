@@ -17,7 +17,7 @@ options="$*"
 
 packages=(
     cmake g++ make pkg-config
-    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libvorbis-dev
     libpugixml-dev fonts-dejavu-core
     libpng-dev
 )

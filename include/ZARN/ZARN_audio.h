@@ -18,6 +18,9 @@ ZARN_BEGIN_DECLS
  * (pas de carte son, pas de pilote son utilisable) ; rien n'est écrit alors : c'est à
  * l'appelant de dire ce qu'il veut. Après un échec, les autres opérations du son acceptent
  * toujours leurs paramètres sans danger : les chargements rendent NULL, les sons sont muets.
+ * La raison de l'échec est gardée : la ligne du prochain appel audio qui échoue à cause d'elle
+ * la donne, en français puis dans les mots de SDL « (SDL : …) » (chaque chargement ; pour les
+ * lectures, ZARN_play_sound() ou ZARN_play_music(), seule la première le dit).
  * Appelée de nouveau quand la sortie est ouverte, ne fait rien et rend 0. */
 int ZARN_init_audio(void);
 
@@ -36,7 +39,14 @@ void ZARN_free_audio(void);
  * format ou abîmé, donnerait plus de 128 Mio une fois décodé (environ 12 minutes : un morceau
  * plus long est une musique), ou si la sortie son n'est pas ouverte, écrit une ligne sur la
  * sortie d'erreur nommant le fichier et la raison, et rend NULL, que toutes les opérations sur
- * les sons acceptent. */
+ * les sons acceptent.
+ * L'en-tête est vérifié avant tout décodage : de 1 à 8 canaux, une fréquence de 1000 à
+ * 384000 Hz, et pour un WAV un codage que SDL décode (PCM, flottant, A-law, µ-law, ADPCM
+ * Microsoft ou IMA) ; la durée d'un WAV est celle des données que le fichier contient
+ * vraiment. Un son Ogg est décodé par la bibliothèque et refusé dès qu'il dépasse 128 Mio
+ * décodés, quelle que soit la durée qu'annonce sa dernière page ; ce qui suit la dernière
+ * page entière et intacte de son premier flux (des zéros, des octets quelconques, d'autres
+ * morceaux enchaînés) est ignoré. */
 ZARN_Sound* ZARN_load_sound(const char* path);
 
 /* Joue `sound` une fois depuis son début, en fond : rend la main aussitôt.
@@ -67,7 +77,14 @@ void ZARN_free_sound(ZARN_Sound* sound);
  * Si le fichier manque ou ne se lit pas, n'est pas un fichier ordinaire (un dossier, un
  * périphérique, un tube : refusé aussitôt), dépasse 1 Gio, est d'un autre format ou abîmé, ou
  * si la sortie son n'est pas ouverte, écrit une ligne sur la sortie d'erreur nommant le fichier
- * et la raison, et rend NULL, que toutes les opérations sur les musiques acceptent. */
+ * et la raison, et rend NULL, que toutes les opérations sur les musiques acceptent.
+ * Une musique n'a pas de limite de durée, mais son en-tête est vérifié comme celui d'un son :
+ * de 1 à 8 canaux, une fréquence de 1000 à 384000 Hz (à 1 Hz, un petit fichier occuperait des
+ * gigaoctets une fois lu). Un WAV ADPCM est refusé comme musique (il est accepté comme son).
+ * Une musique Ogg est lue jusqu'à la fin de la dernière page entière et intacte de son
+ * premier flux, trouvée une fois au chargement : ce qui suit est ignoré (d'un fichier Ogg fait
+ * de plusieurs morceaux enchaînés, seul le premier est joué). Un fichier Ogg sans aucun son
+ * après ses en-têtes est refusé. */
 ZARN_Music* ZARN_load_music(const char* path);
 
 /* Lance `music` depuis son début, en fond (l'appel rend la main aussitôt), à la place de la

@@ -1,6 +1,7 @@
 // Fuzzes the animation-book loader: the input is the book's XML file. Its image directory
 // holds two pictures (one in a subdirectory) and a link that leads out of it; its sound
-// directory holds one sound. A book that loads has a few of its sequences looked up and played.
+// directory holds the examples' sound and a WAV of no channel, which the audio output, opened
+// on SDL's dummy driver, loads. A book that loads has a few of its sequences looked up and played.
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "ZARN/ZARN_animation.h"
+#include "ZARN/ZARN_audio.h"
 #include "common.h"
 
 namespace {
@@ -32,6 +34,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     copy("tests/fixtures/images/indexed.png", "images/walk/left.png");
     copy("tests/fixtures/images/edge.png", "outside.png");
     copy("data/musics/walk.ogg", "sounds/walk.ogg");
+    // 8 kHz, 16 bits, no channel: a header that once divided by zero
+    const char no_channel[] = "RIFF\x2c\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x00\x00"
+                              "\x40\x1f\x00\x00\x00\x00\x00\x00\x00\x00\x10\x00" "data\x08\x00\x00\x00";
+    fuzz::write_file("sounds/no_channel.wav", std::string(no_channel, sizeof no_channel - 1) + std::string(8, '\0'));
+    if (ZARN_init_audio() != 0) abort();
     if (symlink("../outside.png", (images + "/link.png").c_str()) != 0) abort();
     return 0;
 }

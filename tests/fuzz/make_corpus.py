@@ -196,8 +196,113 @@ def books():
   <sequence name="still"><frame><image file="link.png"/></frame></sequence>
   <sequence name="a"><frame duration="3"/></sequence>
 </animation_book>""")
+    write(t, "sounds.xml", '<animation_book><sequence name="walk"><frame><image file="creature.png"/>'
+          '<sound file="walk.ogg"/></frame><frame><image file="creature.png"/><sound file="no_channel.wav"/>'
+          '</frame></sequence></animation_book>')
     write(t, "duplicate.xml", '<animation_book><sequence name="a"><frame/></sequence>'
           '<sequence name="a"><frame/></sequence></animation_book>')
+
+
+# ------------------------------------------------------------------ sounds and musics
+# The audio target's input: one byte (even: a sound, odd: a music), then the file.
+def wav(codec, channels, rate, align, bits, data, declared=None, extra=b""):
+    fmt = struct.pack("<HHIIHH", codec, channels, rate, (rate * align) & 0xFFFFFFFF, align, bits)
+    if extra:
+        fmt += struct.pack("<H", len(extra)) + extra
+    body = b"WAVEfmt " + struct.pack("<I", len(fmt)) + fmt
+    body += b"data" + struct.pack("<I", len(data) if declared is None else declared) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def ogg_crc(data):
+    crc = 0
+    for byte in data:
+        crc ^= byte << 24
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x04C11DB7 if crc & 0x80000000 else crc << 1) & 0xFFFFFFFF
+    return crc
+
+
+def ogg_packets(data):
+    """The packets of an Ogg stream of one logical stream, in order."""
+    packets, current, at = [], b"", 0
+    while at < len(data):
+        count = data[at + 26]
+        lacing = data[at + 27:at + 27 + count]
+        at += 27 + count
+        for size in lacing:
+            current += data[at:at + size]
+            at += size
+            if size < 255:
+                packets.append(current)
+                current = b""
+    return packets
+
+
+def ogg_pages(packets, granules):
+    """One page per packet (each packet shorter than 64 KiB), with the given granule positions."""
+    out = b""
+    for number, (packet, granule) in enumerate(zip(packets, granules)):
+        lacing = bytes([255] * (len(packet) // 255) + [len(packet) % 255])
+        flags = (2 if number == 0 else 0) | (4 if number == len(packets) - 1 else 0)
+        header = b"OggS\x00" + bytes([flags]) + struct.pack("<qIII", granule, 0x5A524E, number, 0)
+        page = header + bytes([len(lacing)]) + lacing + packet
+        crc = ogg_crc(page)
+        out += page[:22] + struct.pack("<I", crc) + page[26:]
+    return out
+
+
+def with_rate(packets, rate):
+    """The packets with the rate of the identification header changed."""
+    first = packets[0][:12] + struct.pack("<I", rate) + packets[0][16:]
+    return [first] + packets[1:]
+
+
+def sounds():
+    t = "fuzz_audio"
+    walk = read("data/musics/walk.ogg")
+    write(t, "sound-walk.ogg", b"\x00" + walk)
+    write(t, "music-walk.ogg", b"\x01" + walk)
+    write(t, "sound-walk-cut.ogg", b"\x00" + walk[:len(walk) * 2 // 3])
+    write(t, "music-walk-cut-in-headers.ogg", b"\x01" + walk[:3000])
+    packets = ogg_packets(walk)
+    headers, audio = packets[:3], packets[3:]
+    # found: a stream whose last page says 1 s while it decodes past the sound's bound (a
+    # rate of 1000 Hz stretches each packet: 1500 packets are more than twelve minutes)
+    shortest = min(audio, key=len)
+    lying = headers + [shortest] * 1500
+    granules = [0, 0, 0] + [1024 * (i + 1) for i in range(1499)] + [1000]
+    write(t, "found-ogg-lying-last-granule", b"\x00" + ogg_pages(with_rate(lying, 1000), granules))
+    granules = [0, 0, 0] + [1024 * (i + 1) for i in range(len(audio))]
+    write(t, "found-ogg-one-hertz", b"\x01" + ogg_pages(with_rate(packets, 1), granules))
+    # found: a stream followed by zeros, whose end was searched back from the file's end
+    write(t, "found-ogg-tail-of-zeros", b"\x01" + walk + bytes(32768))
+    # found: empty pages of the stream with wrong CRCs after a last page that does not end it,
+    # which the decoder rescanned from the end again and again
+    last = walk.rfind(b"OggS")
+    page = bytearray(walk[last:])
+    page[5] &= ~4
+    page[22:26] = struct.pack("<I", ogg_crc(bytes(page[:22]) + bytes(4) + bytes(page[26:])))
+    false_page = b"OggS\x00\x00" + struct.pack("<q", 20000000) + walk[14:18] + bytes(9)
+    write(t, "found-ogg-false-pages", b"\x01" + walk[:last] + bytes(page) + false_page * 1000)
+    second = bytes(16000)  # one second of 16-bit mono at 8 kHz
+    write(t, "wav-pcm16", b"\x00" + wav(1, 1, 8000, 2, 16, second))
+    write(t, "music-wav-pcm8", b"\x01" + wav(1, 2, 22050, 2, 8, bytes(4410)))
+    write(t, "wav-float", b"\x00" + wav(3, 1, 8000, 4, 32, bytes(4000)))
+    write(t, "wav-mulaw", b"\x00" + wav(7, 1, 8000, 1, 8, bytes(800)))
+    coefficients = [(256, 0), (512, -256), (0, 0), (192, 64), (240, 0), (460, -208), (392, -232)]
+    extra = struct.pack("<HH", 500, 7) + b"".join(struct.pack("<hh", *c) for c in coefficients)
+    block = struct.pack("<BhhhH", 0, 16, 0, 0, 0) + bytes(249)  # predictor 0, delta 16, silence
+    write(t, "wav-ms-adpcm", b"\x00" + wav(2, 1, 8000, 256, 4, block * 4, extra=extra))
+    # found: no channel, which divided by zero, as a sound and as a music
+    write(t, "found-wav-no-channel", b"\x00" + wav(1, 0, 8000, 0, 16, second))
+    write(t, "found-music-wav-no-channel", b"\x01" + wav(1, 0, 8000, 0, 16, second))
+    # found: a music at 1 Hz, which grew to gigabytes while it played
+    write(t, "found-music-wav-one-hertz", b"\x01" + wav(1, 1, 1, 1, 8, bytes(4096)))
+    # found: headers that SDL reads, once refused: a streaming size, IMA ADPCM
+    write(t, "found-wav-streaming", b"\x00" + wav(1, 1, 8000, 2, 16, second, declared=0xFFFFFFFF))
+    write(t, "found-wav-ima-adpcm", b"\x00" + wav(0x11, 1, 8000, 256, 4, bytes(256 * 4),
+                                                     extra=struct.pack("<H", 505)))
 
 
 # ------------------------------------------------------------------ paths and texts
@@ -275,5 +380,6 @@ if __name__ == "__main__":
     shapes()
     xml()
     books()
+    sounds()
     paths()
     texts()

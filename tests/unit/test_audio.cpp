@@ -4,6 +4,7 @@
 // file: the tests play sounds of constant level (written here as WAV files), so that each play
 // shows in the output as a plateau of known height.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,10 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "audio_decode.h"
+#include "audio_output.h"
 #include "internal.h"
 
 namespace {
@@ -436,6 +440,218 @@ TEST(Music, VolumeStopAndFreeWhilePlaying) {
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_NEAR(seconds(runs[0].second - runs[0].first), 0.8, 0.15);
     EXPECT_NEAR(seconds(runs[1].second - runs[1].first), 0.3, 0.15);
+}
+
+// ------------------------------------------------------------------ hostile headers
+
+std::string le16(unsigned v) { return {char(v), char(v >> 8)}; }
+std::string le32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+
+// A WAV file: its fmt chunk, then a data chunk that declares `declared` bytes and holds `data`.
+std::string wav_bytes(unsigned codec, unsigned channels, uint32_t rate, unsigned align, unsigned bits,
+                      const std::string& extra, const std::string& data, uint32_t declared) {
+    std::string fmt = le16(codec) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits);
+    if (!extra.empty()) fmt += le16(unsigned(extra.size())) + extra;
+    std::string body = "WAVEfmt " + le32(uint32_t(fmt.size())) + fmt + "data" + le32(declared) + data;
+    return "RIFF" + le32(uint32_t(body.size())) + body;
+}
+
+// A file in memory that the library opens as a regular file, by its descriptor or its path.
+struct MemoryFile {
+    int fd = memfd_create("zarn_audio_case", 0);
+    explicit MemoryFile(const std::string& bytes) {
+        EXPECT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        lseek(fd, 0, SEEK_SET);
+    }
+    ~MemoryFile() { close(fd); }
+    std::string path() const { return "/proc/self/fd/" + std::to_string(fd); }
+};
+
+// Lines written on standard error that hold English outside SDL's own words.
+int lines_with_english(const std::string& said) {
+    int found = 0;
+    for (const std::string& line : zarn::split_lines(said)) {
+        const std::string french = line.substr(0, line.find("(SDL : "));
+        for (const char* word : {"Couldn't", "Unknown", "Out of memory", "Invalid", "not "})
+            if (french.find(word) != std::string::npos) ++found;
+    }
+    return found;
+}
+
+// Every WAV header of a grid of codecs, channels, rates, alignments and sample sizes loads or
+// gives one French line, as a sound and as a music; none with no channel or an absurd rate loads.
+TEST(WavHeaders, EveryHeaderOfTheGridLoadsOrGivesOneLine) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(ZARN_init_audio(), 0);
+    const std::string data(2048, '\x10');
+    int failures = 0, loads = 0, cases = 0;
+    testing::internal::CaptureStderr();
+    for (unsigned codec : {1u, 2u, 3u, 6u, 7u, 0x11u, 0x55u, 0xFFFEu})
+        for (unsigned channels : {0u, 1u, 2u, 9u})
+            for (uint32_t rate : {0u, 1u, 8000u, 44100u, 400000u})
+                for (unsigned align : {0u, 1u, 4u, 256u})
+                    for (unsigned bits : {0u, 4u, 8u, 16u, 32u}) {
+                        const std::string extra = codec == 0x11 || codec == 2 ? le16(505) : "";
+                        MemoryFile file(wav_bytes(codec, channels, rate, align, bits, extra, data, 2048));
+                        ZARN_Sound* sound = zarn::load_sound_from(dup(file.fd), "case.wav");
+                        ZARN_Music* music = ZARN_load_music(file.path().c_str());
+                        const bool absurd = channels == 0 || channels > 8 || rate < 1000 || rate > 384000;
+                        EXPECT_FALSE(absurd && (sound || music))
+                            << codec << " " << channels << " " << rate << " " << align << " " << bits;
+                        failures += !sound + !music;
+                        loads += !!sound + !!music;
+                        ++cases;
+                        ZARN_free_sound(sound);
+                        ZARN_free_music(music);
+                    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    ZARN_free_audio();
+    EXPECT_EQ(int(std::count(said.begin(), said.end(), '\n')), failures);
+    EXPECT_EQ(lines_with_english(said), 0) << said.substr(0, 2000);
+    EXPECT_GT(loads, 0);  // the sane headers among them do load
+    EXPECT_EQ(loads + failures, 2 * cases);
+}
+
+// A sound holds what its data really is: a streaming header that declares 4 GiB, a data chunk
+// that declares more than the file holds, and ADPCM blocks, each decoded to the output's rate.
+TEST(WavHeaders, ASoundHoldsTheDataThatTheFileReallyHas) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(ZARN_init_audio(), 0);
+    const size_t second = size_t(kRate) * 4;  // one second at the output: 16-bit stereo
+    const std::string pcm(16000, '\0');         // one second of 16-bit mono at 8 kHz
+    std::string adpcm;
+    for (int i = 0; i < 16; ++i) adpcm += std::string(256, '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        double seconds;
+    } cases[] = {
+        {"streaming", wav_bytes(1, 1, 8000, 2, 16, "", pcm, 0xFFFFFFFFu), 1.0},
+        {"declares twice", wav_bytes(1, 1, 8000, 2, 16, "", pcm, 32000), 1.0},
+        {"half declared", wav_bytes(1, 1, 8000, 2, 16, "", pcm, 8000), 0.5},
+        {"ima adpcm", wav_bytes(0x11, 1, 8000, 256, 4, le16(505), adpcm, uint32_t(adpcm.size())), 16 * 505 / 8000.0},
+    };
+    for (const Case& c : cases) {
+        MemoryFile file(c.bytes);
+        testing::internal::CaptureStderr();
+        ZARN_Sound* sound = zarn::load_sound_from(dup(file.fd), c.name);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_NE(sound, nullptr) << c.name << ": " << said;
+        EXPECT_EQ(said, "") << c.name;
+        EXPECT_NEAR(double(zarn::sound_bytes(sound)) / second, c.seconds, 0.01) << c.name;
+        ZARN_free_sound(sound);
+    }
+    ZARN_free_audio();
+}
+
+// The opening says nothing when it fails; the next call that fails for it says why, once for
+// the plays, in French with SDL's words after it, and a checking tool can read the same reason.
+TEST(AudioOutput, TheNextCallThatFailsForAFailedOpeningTellsWhy) {
+    setenv("SDL_AUDIODRIVER", "zarn_no_such_driver", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_NE(ZARN_init_audio(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    const std::string reason = zarn::audio_output_failure();
+    EXPECT_EQ(reason.rfind("aucun pilote audio utilisable (SDL : ", 0), 0u) << reason;
+    EXPECT_EQ(lines_with_english(reason), 0) << reason;
+
+    testing::internal::CaptureStderr();
+    ZARN_play_sound(nullptr, 1.0f);
+    ZARN_play_sound(nullptr, 1.0f);
+    ZARN_play_music(nullptr, 1.0f, -1);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("ZARN : ZARN_play_sound : ", 0), 0u) << said;
+    EXPECT_NE(said.find(reason), std::string::npos) << said;
+
+    testing::internal::CaptureStderr();
+    ZARN_Sound* sound = ZARN_load_sound("./data/musics/walk.ogg");
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sound, nullptr);
+    EXPECT_NE(said.find("la sortie audio n'a pas pu être ouverte : " + reason), std::string::npos) << said;
+
+    // an opening that works forgets the old reason
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(ZARN_init_audio(), 0);
+    EXPECT_EQ(zarn::audio_output_failure(), "");
+    ZARN_free_audio();
+}
+
+// ------------------------------------------------------------------ loops in an Ogg music
+
+// The CRC of an Ogg page, its own field taken as 0.
+uint32_t page_crc(const std::string& page) {
+    uint32_t crc = 0;
+    for (size_t i = 0; i < page.size(); ++i) {
+        crc ^= uint32_t(i >= 22 && i < 26 ? 0 : uint8_t(page[i])) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// The examples' music with one comment, `comment`, written over its vendor string (so that
+// no page changes size), its page's CRC set again. The pages at `at`: where each starts.
+std::string fugue_with_comment(const std::string& comment, std::vector<size_t>& at) {
+    std::ifstream in(std::string(ZARN_SOURCE_DIR) + "/data/musics/fugue.ogg", std::ios::binary);
+    std::string ogg((std::istreambuf_iterator<char>(in)), {});
+    at.clear();
+    for (size_t p = 0; p + 27 < ogg.size();) {
+        at.push_back(p);
+        const unsigned segments = uint8_t(ogg[p + 26]);
+        size_t size = 27 + segments;
+        for (unsigned k = 0; k < segments; ++k) size += uint8_t(ogg[p + 27 + k]);
+        p += size;
+    }
+    const size_t header = ogg.find("\x03vorbis") + 7;
+    const uint32_t vendor = uint32_t(uint8_t(ogg[header])) | uint32_t(uint8_t(ogg[header + 1])) << 8;
+    // vendor length, vendor, count 0: the same bytes as vendor length, vendor, count 1, length, comment
+    const size_t room = 4 + vendor + 4;
+    const size_t new_vendor = room - 12 - comment.size();
+    std::string body = le32(uint32_t(new_vendor)) + std::string(new_vendor, 'v') + le32(1) +
+                       le32(uint32_t(comment.size())) + comment;
+    ogg.replace(header, room, body);
+    const size_t page = *std::prev(std::upper_bound(at.begin(), at.end(), header));
+    const size_t next = *std::upper_bound(at.begin(), at.end(), header);
+    const uint32_t crc = page_crc(ogg.substr(page, next - page));
+    ogg.replace(page + 22, 4, le32(crc));
+    return ogg;
+}
+
+// A loop shorter than a tenth of a second is hidden from the mixer, its page still sound; a
+// longer loop, or comments that make no loop, reach it as they are.
+TEST(OggMusic, ALoopTooShortToPlayIsHiddenFromTheMixer) {
+    const struct {
+        const char* comment;
+        bool hidden;
+    } cases[] = {
+        {"LOOPEND=1", true},
+        {"loop_end=100", true},
+        {"LOOPLENGTH=1", true},
+        {"LOOPEND=0:00:01", false},  // a second
+        {"LOOPEND=88200", false},
+        {"LOOPSTART=5", false},      // a start alone makes no loop
+        {"TITLE=fugue", false},
+    };
+    for (const auto& c : cases) {
+        std::vector<size_t> pages;
+        const std::string ogg = fugue_with_comment(c.comment, pages);
+        SDL_RWops* rw = zarn::bounded_rwops(SDL_RWFromConstMem(ogg.data(), int(ogg.size())), ogg.size());
+        ASSERT_NE(rw, nullptr);
+        std::string reason;
+        EXPECT_TRUE(zarn::hide_short_loop(rw, reason)) << c.comment << ": " << reason;
+        std::string seen(ogg.size(), '\0');
+        ASSERT_EQ(SDL_RWread(rw, seen.data(), 1, seen.size()), seen.size());
+        SDL_RWclose(rw);
+        std::string renamed = c.comment;
+        renamed[0] = 'X';
+        EXPECT_EQ(seen.find(renamed) != std::string::npos, c.hidden) << c.comment;
+        EXPECT_EQ(seen.find(c.comment) == std::string::npos, c.hidden) << c.comment;
+        // every page that was read still has its right CRC
+        for (size_t k = 0; k + 1 < pages.size(); ++k) {
+            const std::string page = seen.substr(pages[k], pages[k + 1] - pages[k]);
+            EXPECT_EQ(page.substr(22, 4), le32(page_crc(page))) << c.comment << ", page " << k;
+        }
+    }
 }
 
 }  // namespace
