@@ -331,9 +331,13 @@ ZARN_Sound* ZARN_load_sound(const char* path) {
 }
 
 void ZARN_play_sound(ZARN_Sound* sound, float volume) {
-    if (!usable(Handle::sound, sound, "ZARN_play_sound")) return;
+    // Without an audio output, the first play says why nothing is heard, even of the null
+    // handle that the failed loads gave.
     guarded([&] {
         if (!audio_open()) tell_silent_play("ZARN_play_sound");
+    });
+    if (!usable(Handle::sound, sound, "ZARN_play_sound")) return;
+    guarded([&] {
         if (!sound || !sound->chunk || !audio_open()) return;
         int channel = channel_for_new_play();
         // The volume is set before the play starts, so that no buffer is mixed at the old one.
@@ -425,9 +429,13 @@ ZARN_Music* ZARN_load_music(const char* path) {
 }
 
 void ZARN_play_music(ZARN_Music* music, float volume, int loops) {
-    if (!usable(Handle::music, music, "ZARN_play_music")) return;
+    // Without an audio output, the first play says why nothing is heard, even of the null
+    // handle that the failed loads gave.
     guarded([&] {
         if (!audio_open()) tell_silent_play("ZARN_play_music");
+    });
+    if (!usable(Handle::music, music, "ZARN_play_music")) return;
+    guarded([&] {
         if (!music || !music->music || !audio_open()) return;
         // The mixer counts plays as we do (-1 without end), but refuses 0: it means one play.
         int plays = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
