@@ -580,6 +580,9 @@ ZARN_Image* load_image_from(int fd, const char* name) {
     return nullptr;
 }
 
+namespace {
+
+// Loads the image file at `path` (null and one line on standard error if it cannot be).
 ZARN_Image* load_image(const char* path) {
     std::string reason;
     const int fd = open_regular_file(path, kMaxImageFileBytes, nullptr, reason);
@@ -589,6 +592,8 @@ ZARN_Image* load_image(const char* path) {
     }
     return load_image_from(fd, path);
 }
+
+}  // namespace
 
 }  // namespace zarn
 

@@ -59,8 +59,6 @@ inline bool image_size_allowed(int64_t width, int64_t height) {
     return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
            width * height <= kMaxImagePixels;
 }
-// Loads the image file at `path` (null and one line on standard error if it cannot be).
-ZARN_Image* load_image(const char* path);
 // Loads the image from an opened descriptor (taken over and closed), named `name` in messages.
 ZARN_Image* load_image_from(int fd, const char* name);
 
@@ -262,10 +260,6 @@ void pump_events();
 // Takes the next input from the library's queue after the input filter; false when empty.
 // Repeated key presses are dropped here.
 bool take_input(InputEvent& out);
-// Blocks until an input of one of the causes arrives (returns true and fills `out`), or
-// until `timeout_ms` milliseconds have passed (returns false); a negative timeout waits
-// without end. Inputs of other kinds, and releases, are dropped.
-bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out);
 // Sleeps until something may have arrived, at most `timeout_ms` (negative: no limit).
 void sleep_for_input(int64_t timeout_ms);
 // Pacing (pace.cpp), on the platform's primitives. A frame is shown at most once per refresh
@@ -328,9 +322,6 @@ void draw_text_clipped(TTF_Font* font, int64_t x, int64_t y, std::string_view li
 // Draws the C string `text` (any bytes; invalid UTF-8 is shown as U+FFFD) as one line at
 // (x, y), clipped to the window. A null text draws nothing.
 void draw_text_line(TTF_Font* font, int x, int y, const char* text, ZARN_Color color);
-// The C string `text` as a line is drawn and measured: invalid UTF-8 replaced by U+FFFD, and
-// control characters (C0, DEL, C1) left out. A view of `text` itself or of `scratch`.
-std::string_view drawable_text(const char* text, std::string& scratch);
 
 // Layout of a framed text box: where the outline lies and where each line is drawn, in 64
 // bits, so that no position or size of int arguments can overflow.
@@ -390,8 +381,6 @@ using RWopsHandle = std::unique_ptr<SDL_RWops, RWopsCloser>;
 // most `limit` bytes; otherwise `fd` is closed, one line names `what` and `name` with the
 // reason, and the result is null.
 RWopsHandle checked_rwops(int fd, uint64_t limit, const char* what, const char* name);
-// Reads what is left of the descriptor into `bytes`, at most `limit` bytes.
-bool read_descriptor(int fd, size_t limit, std::vector<char>& bytes, std::string& reason);
 // Reads the whole regular file at `path` into `bytes`, at most `limit` bytes; on failure
 // writes the reason into `reason` and returns false.
 bool read_whole_file(const char* path, size_t limit, std::vector<char>& bytes, std::string& reason);

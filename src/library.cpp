@@ -215,6 +215,9 @@ RWopsHandle checked_rwops(int fd, uint64_t limit, const char* what, const char* 
     return rw;
 }
 
+namespace {
+
+// Reads what is left of the descriptor into `bytes`, at most `limit` bytes.
 bool read_descriptor(int fd, size_t limit, std::vector<char>& bytes, std::string& reason) {
     struct stat info {};
     const size_t hint = fstat(fd, &info) == 0 && info.st_size > 0 ? size_t(info.st_size) : 0;
@@ -241,6 +244,8 @@ bool read_descriptor(int fd, size_t limit, std::vector<char>& bytes, std::string
     bytes.resize(used);
     return true;
 }
+
+}  // namespace
 
 bool read_whole_file(const char* path, size_t limit, std::vector<char>& bytes, std::string& reason) {
     const int fd = open_regular_file(path, limit, nullptr, reason);

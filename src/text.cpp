@@ -554,6 +554,10 @@ void draw_text_clipped(TTF_Font* font, int64_t x, int64_t y, std::string_view li
     });
 }
 
+namespace {
+
+// The C string `text` as a line is drawn and measured: invalid UTF-8 replaced by U+FFFD, and
+// control characters (C0, DEL, C1) left out. A view of `text` itself or of `scratch`.
 std::string_view drawable_text(const char* text, std::string& scratch) {
     if (!text) return {};
     std::string_view view(text);
@@ -569,6 +573,8 @@ std::string_view drawable_text(const char* text, std::string& scratch) {
     }
     return view;
 }
+
+}  // namespace
 
 void draw_text_line(TTF_Font* font, int x, int y, const char* text, ZARN_Color color) {
     if (!text || !has_window()) return;

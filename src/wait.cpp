@@ -8,6 +8,8 @@
 namespace zarn {
 namespace {
 
+bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out);
+
 void fill_key(const InputEvent& event, int* key, int* modifier, int* character) {
     if (key) *key = event.key;
     if (modifier) *modifier = event.modifier;
@@ -39,6 +41,11 @@ void sleep_for_input(int64_t timeout_ms) {
     else if (timeout_ms >= 0) platform::sleep_ms(timeout_ms);
 }
 
+namespace {
+
+// Blocks until an input of one of the causes arrives (returns true and fills `out`), or
+// until `timeout_ms` milliseconds have passed (returns false); a negative timeout waits
+// without end. Inputs of other kinds, and releases, are dropped.
 bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out) {
     hint_on_wait();
     const uint64_t deadline = now_ns() + uint64_t(std::max<int64_t>(timeout_ms, 0)) * kNanosecondsPerMillisecond;
@@ -91,6 +98,8 @@ bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out) {
         sleep_for_input(remaining);
     }
 }
+
+}  // namespace
 
 }  // namespace zarn
 
