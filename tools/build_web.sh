@@ -202,12 +202,29 @@ emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DZARN_BUILD
 }
 cmake --build "$out/cmake" -j"$jobs"
 
-# ---------------------------------------------------------------- the data package and the pages
-# data/ and the default font, in one package that every example's page loads.
+# ---------------------------------------------------------------- the data packages and the pages
+# A data package per example, <program>.data with its loader <program>.data.js: the data files
+# that examples.tsv lists for it and, for an example that opens a window, the default font,
+# with which the library writes its texts. An example without any has none.
 font=$(sed -n 's/^ZARN_DEFAULT_FONT:FILEPATH=//p' "$out/cmake/CMakeCache.txt")
-python3 /usr/share/emscripten/tools/file_packager.py "$out/data.data" --no-node \
-    --preload "$root/data@/data" "$font@/zarn/default_font.ttf" --js-output="$out/data.js" \
-    >"$log/data.log" 2>&1
+rm -f "$out"/*.data "$out"/*.data.js "$out/data.js"
+: >"$log/data.log"
+while IFS=$'\t' read -r level _number program _source _title _summary shows _input _ends _links data \
+        _note; do
+    case $level in '' | '#'* | level) continue ;; esac
+    files=()
+    [ "$shows" = window ] && files+=("$font@/zarn/default_font.ttf")
+    if [ "$data" != - ]; then
+        IFS=, read -ra listed <<<"$data"
+        for file in "${listed[@]}"; do files+=("$root/$file@/$file"); done
+    fi
+    [ ${#files[@]} -eq 0 ] && continue
+    python3 /usr/share/emscripten/tools/file_packager.py "$out/$program.data" --no-node \
+        --preload "${files[@]}" --js-output="$out/$program.data.js" >>"$log/data.log" 2>&1 || {
+        tail -n 20 "$log/data.log" >&2
+        exit 1
+    }
+done <"$root/examples.tsv"
 
 programs=()
 for js in "$out"/cmake/bin/*.js; do
