@@ -203,10 +203,24 @@ emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DZARN_BUILD
 cmake --build "$out/cmake" -j"$jobs"
 
 # ---------------------------------------------------------------- the data packages and the pages
+# The default font comes cut down to the scripts and signs that the pages are likely to show:
+# the Latin alphabets with their accents, Greek, punctuation, currencies, arrows, mathematical
+# operators, geometric shapes and a few symbols, and the replacement character, which the
+# library draws for invalid UTF-8. The glyphs, their metrics, kerning and hinting stay as
+# they are; the OpenType layout tables, which the library does not use, go.
+font_source=$(sed -n 's/^ZARN_DEFAULT_FONT:FILEPATH=//p' "$out/cmake/CMakeCache.txt")
+font=$out/cmake/default_font_web.ttf
+# (Debian's fontTools, installed for its own python3)
+/usr/bin/python3 -m fontTools.subset "$font_source" --output-file="$font" \
+    --unicodes=U+0020-007E,U+00A0-036F,U+0370-03FF,U+2000-20CF,U+2190-21FF,U+2200-22FF,U+25A0-25FF,U+2660-266F,U+FFFD \
+    --layout-features= --drop-tables+=GSUB,GPOS,GDEF,MATH,FFTM --notdef-outline \
+    --name-IDs='*' --name-languages='*' --legacy-kern >"$log/font.log" 2>&1 || {
+    cat "$log/font.log" >&2
+    exit 1
+}
 # A data package per example, <program>.data with its loader <program>.data.js: the data files
 # that examples.tsv lists for it and, for an example that opens a window, the default font,
 # with which the library writes its texts. An example without any has none.
-font=$(sed -n 's/^ZARN_DEFAULT_FONT:FILEPATH=//p' "$out/cmake/CMakeCache.txt")
 rm -f "$out"/*.data "$out"/*.data.js "$out/data.js"
 : >"$log/data.log"
 while IFS=$'\t' read -r level _number program _source _title _summary shows _input _ends _links data \

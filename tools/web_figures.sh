@@ -3,10 +3,12 @@
 # the gzipped bytes of every file its page fetches before its first frame, and that first
 # frame's moment from the start of the navigation, cache off, in headless chromium. These are
 # figures, not tests: a busy machine moves the times.
-#   tools/web_figures.sh [--loads N] [--json FILE] [--before FILE]
+#   tools/web_figures.sh [--loads N] [--only TEXT] [--against DIR] [--json FILE]
 #     --loads N      loads of each timed example (3 by default)
+#     --only TEXT    only the examples whose name holds TEXT
+#     --against DIR  also measures the web version built in DIR (an earlier one), its loads
+#                    taking turns with this one's, and shows both side by side
 #     --json FILE    also writes the figures to FILE
-#     --before FILE  shows them beside those of an earlier --json
 # ZARN_WEB_BUILD: where the web version is (default build-web).
 set -euo pipefail
 
@@ -19,8 +21,8 @@ fi
 args=()
 while [ $# -gt 0 ]; do
     case "$1" in
-        --loads) args+=(--loads "$2"); shift 2 ;;
-        --json|--before) args+=("$1" "$(realpath -m "$2")"); shift 2 ;;
+        --loads | --only) args+=("$1" "$2"); shift 2 ;;
+        --json | --against) args+=("$1" "$(realpath -m "$2")"); shift 2 ;;
         *) echo "option inconnue : $1" >&2; exit 2 ;;
     esac
 done

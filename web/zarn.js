@@ -59,11 +59,13 @@
     CanvasRenderingContext2D.prototype.putImageData = function () {
         if (this.canvas === canvas && window.zarnFirstFrameMs === undefined) {
             window.zarnFirstFrameMs = performance.now();
+            requestAnimationFrame(function () { setTimeout(colourSource, 0); });  // once shown
         }
         return put.apply(this, arguments);
     };
 
     function finish(message) {
+        colourSource();
         running = false;
         if (width.get.call(canvas) > 0 && canvas.height > 0) keepLastFrame();
         ended.textContent = message;
@@ -146,7 +148,9 @@
     // The example's source, written into the page as plain text, coloured here: comments,
     // strings and characters, preprocessor lines, C and C++ keywords, numbers, and the
     // library's own names (ZARN_...). One pass of one regular expression, left to right, so
-    // that a keyword inside a comment or a string stays part of it.
+    // that a keyword inside a comment or a string stays part of it. The colours come once
+    // the program has shown its first frame (or has ended, or after a while for a program
+    // without a window): styling the source earlier would delay that frame.
     var KEYWORDS = ['auto', 'bool', 'break', 'case', 'char', 'const', 'continue', 'default',
         'do', 'double', 'else', 'enum', 'extern', 'false', 'float', 'for', 'goto', 'if',
         'int', 'long', 'nullptr', 'return', 'short', 'signed', 'sizeof', 'static', 'struct',
@@ -161,7 +165,11 @@
         /\b(\d+(?:\.\d+)?[fFuUlL]*)\b/.source                         // 6 number
     ].join('|'), 'gm');
     var CLASSES = [null, 'comment', 'string', 'preprocessor', 'zarn', 'keyword', 'number'];
-    function colour(code) {
+    var coloured = false;
+    function colourSource() {
+        var code = document.querySelector('#code code');
+        if (coloured || !code) return;
+        coloured = true;
         var text = code.textContent, at = 0, match, part = document.createDocumentFragment();
         TOKEN.lastIndex = 0;
         while ((match = TOKEN.exec(text)) !== null) {
@@ -176,8 +184,7 @@
         code.textContent = '';
         code.appendChild(part);
     }
-    var code = document.querySelector('#code code');
-    if (code) colour(code);
+    window.addEventListener('load', function () { setTimeout(colourSource, 1500); });
 
     // ------------------------------------------------------------ keyboard focus
     canvas.addEventListener('mousedown', function () { canvas.focus(); });

@@ -2,13 +2,14 @@
 // first frame (each file counted gzipped, as a server that compresses would send it), and
 // the moment of that first frame from the start of the navigation, over a few loads with
 // the browser's cache off. Run by tools/web_figures.sh.
-//   node figures.mjs [--loads N] [--json FILE] [--before FILE]
-// With --json the figures are also written to FILE; with --before FILE (an earlier --json)
-// they are shown beside those of FILE.
+//   node figures.mjs [--loads N] [--only TEXT] [--against DIR] [--json FILE]
+// --only measures only the examples whose name holds TEXT. --against DIR measures another
+// build of the web version as well (an earlier one), its loads taking turns with this one's,
+// so that a busy machine slows both alike. --json also writes the figures to FILE.
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { buildDir, start } from './harness.mjs';
+import { buildDir, serve, start } from './harness.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -16,8 +17,9 @@ const option = (name, fallback) => {
     return i >= 0 ? args[i + 1] : fallback;
 };
 const loads = Number(option('--loads', 3));
+const only = option('--only', '');
+const against = option('--against', null);
 const jsonOut = option('--json', null);
-const beforeFile = option('--before', null);
 
 // The examples timed over several loads: one of each kind of first load.
 const timed = ['beginner_1_hello_world', 'beginner_2_shapes', 'medium_4_events',
@@ -29,7 +31,7 @@ function examples() {
     return lines.map((l) => {
         const [, , program, , , , shows] = l.split('\t');
         return { program, shows };
-    });
+    }).filter((x) => x.program.includes(only));
 }
 
 const gzipped = new Map();
@@ -38,13 +40,14 @@ function gzipSize(file) {
     return gzipped.get(file);
 }
 
-// One load of a page, cache off: the files fetched until its first frame (or, for a program
-// that opens no window, until it runs), and the moment of that frame.
-async function load(web, program, shows) {
-    const page = await web.browser.newPage();
+// One load of a page of the build served at `site`, cache off: the files fetched until its
+// first frame (or, for a program that opens no window, until it runs), and the moment of
+// that frame.
+async function load(browser, site, program, shows) {
+    const page = await browser.newPage();
     await page.setCacheEnabled(false);
     await page.setViewport({ width: 1280, height: 900 });
-    await page.goto(`${web.url}${program}.html`);
+    await page.goto(`${site.url}${program}.html`);
     const deadline = Date.now() + 30000;
     let frame;
     for (;;) {
@@ -68,48 +71,61 @@ async function load(web, program, shows) {
     for (const url of fetched) {
         const u = new URL(url);
         if (u.protocol !== 'http:') continue;
-        const file = path.join(buildDir, decodeURIComponent(u.pathname));
-        bytes += gzipSize(file);
-        files.push(path.basename(file));
+        bytes += gzipSize(path.join(site.dir, decodeURIComponent(u.pathname)));
+        files.push(u.pathname.slice(1));
     }
     return { bytes, files, frameMs: shows === 'window' && frame > 0 ? frame : null };
 }
 
+function summary(runs) {
+    const times = runs.map((r) => r.frameMs).filter((t) => t !== null).sort((a, b) => a - b);
+    return {
+        kib: Math.round(runs[0].bytes / 1024),
+        files: runs[0].files,
+        frameMs: times.length ? [Math.round(times[0]), Math.round(times[times.length - 1])] : null,
+    };
+}
+
 const web = await start();
-const figures = {};
+const sites = [{ name: 'now', dir: buildDir, url: web.url }];
+let other;
+if (against) {
+    other = await serve(path.resolve(against));
+    sites.unshift({ name: 'before', dir: path.resolve(against), url: other.url });
+}
+const figures = Object.fromEntries(sites.map((s) => [s.name, {}]));
 try {
     for (const { program, shows } of examples()) {
+        const runs = Object.fromEntries(sites.map((s) => [s.name, []]));
         const n = timed.includes(program) ? loads : 1;
-        const runs = [];
-        for (let i = 0; i < n; i++) runs.push(await load(web, program, shows));
-        const times = runs.map((r) => r.frameMs).filter((t) => t !== null);
-        figures[program] = {
-            kib: Math.round(runs[0].bytes / 1024),
-            files: runs[0].files,
-            frameMs: times.length ? [Math.round(Math.min(...times)), Math.round(Math.max(...times))]
-                : null,
-        };
-        process.stderr.write(`${program}: ${figures[program].kib} KiB\n`);
+        for (let i = 0; i < n; i++) {
+            for (const site of sites) runs[site.name].push(await load(web.browser, site, program, shows));
+        }
+        for (const site of sites) figures[site.name][program] = summary(runs[site.name]);
+        process.stderr.write(`${program}: ${sites.map((s) => figures[s.name][program].kib).join(' / ')} KiB\n`);
     }
 } finally {
+    other?.server.kill();
     await web.stop();
 }
 
-const before = beforeFile ? JSON.parse(readFileSync(beforeFile, 'utf8')) : null;
 const ms = (f) => (f?.frameMs ? `${f.frameMs[0]}–${f.frameMs[1]} ms` : '');
-const header = before
-    ? '| example | KiB gzipped, before | KiB gzipped, now | first frame, before | first frame, now |\n|---|---:|---:|---:|---:|'
-    : '| example | KiB gzipped | first frame | files fetched first |\n|---|---:|---:|---|';
-console.log(header);
-for (const [program, f] of Object.entries(figures)) {
-    if (before) {
-        const b = before[program];
-        console.log(`| ${program} | ${b?.kib ?? ''} | ${f.kib} | ${ms(b)} | ${ms(f)} |`);
-    } else {
+const now = figures.now, before = figures.before;
+if (before) {
+    console.log('| example | KiB gzipped, before | KiB gzipped, now | first frame, before | first frame, now |');
+    console.log('|---|---:|---:|---:|---:|');
+    for (const [program, f] of Object.entries(now)) {
+        console.log(`| ${program} | ${before[program].kib} | ${f.kib} | ${ms(before[program])} | ${ms(f)} |`);
+    }
+} else {
+    console.log('| example | KiB gzipped | first frame | files fetched before it |\n|---|---:|---:|---|');
+    for (const [program, f] of Object.entries(now)) {
         console.log(`| ${program} | ${f.kib} | ${ms(f)} | ${f.files.join(' ')} |`);
     }
 }
-const largest = Math.max(...Object.values(figures).map((f) => f.kib));
-console.log(`\nlargest first load: ${largest} KiB gzipped; first frames over ${loads} loads, ` +
-            `from the start of the navigation, cache off`);
+const largest = (set) => Math.max(...Object.values(set).map((f) => f.kib));
+console.log(`\nlargest first load: ${largest(now)} KiB gzipped` +
+            (before ? ` (before: ${largest(before)} KiB)` : '') +
+            `; first frames, shortest–longest of ${loads} loads (one for the examples not timed), ` +
+            'from the start of the navigation, cache off');
 if (jsonOut) writeFileSync(jsonOut, JSON.stringify(figures, null, 1) + '\n');

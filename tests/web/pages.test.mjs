@@ -15,6 +15,7 @@ after(async () => { await web?.stop(); });
 test('an example\'s page shows its whole source beside it, coloured, and both commands uncut',
      async () => {
          const example = await web.open('medium_4_events');
+         await example.until(() => document.querySelector('#code span'), 'le code en couleurs');
          const shown = await example.run(() => {
              const code = document.querySelector('#code code');
              const spans = (kind) => [...code.querySelectorAll(`.${kind}`)].map((s) => s.textContent);
