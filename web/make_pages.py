@@ -33,7 +33,7 @@ def read_examples(root):
     return examples
 
 
-def page(title, body_class, body, scripts=""):
+def page(title, body_class, body, scripts="", head=""):
     return f"""<!doctype html>
 <html lang="fr">
 <head>
@@ -42,7 +42,7 @@ def page(title, body_class, body, scripts=""):
 <title>{html.escape(title)}</title>
 <link rel="icon" href="data:,">
 <link rel="stylesheet" href="zarn.css">
-</head>
+{head}</head>
 <body class="{body_class}">
 {body}
 {scripts}</body>
@@ -97,7 +97,12 @@ def example_page(example, level_name, source_text):
 <script src="zarn.js"></script>
 {package}<script src="{e["program"]}.js"></script>
 """
-    return page(f'{example["title"]} — ZARN', "example", body, scripts)
+    # The program's WebAssembly and its data package are fetched from the start, while the
+    # scripts before them load: the program asks for them with the same requests.
+    head = f'<link rel="preload" href="{e["program"]}.wasm" as="fetch" type="application/wasm" crossorigin>\n'
+    if example["has_data"]:
+        head += f'<link rel="preload" href="{e["program"]}.data" as="fetch" crossorigin>\n'
+    return page(f'{example["title"]} — ZARN', "example", body, scripts, head)
 
 
 def index_page(examples):

@@ -82,7 +82,8 @@ function summary(runs) {
     return {
         kib: Math.round(runs[0].bytes / 1024),
         files: runs[0].files,
-        frameMs: times.length ? [Math.round(times[0]), Math.round(times[times.length - 1])] : null,
+        frameMs: times.length ? [Math.round(times[0]), Math.round(times[times.length - 1]),
+                                 Math.round(times[Math.floor(times.length / 2)])] : null,
     };
 }
 
@@ -99,7 +100,9 @@ try {
         const runs = Object.fromEntries(sites.map((s) => [s.name, []]));
         const n = timed.includes(program) ? loads : 1;
         for (let i = 0; i < n; i++) {
-            for (const site of sites) runs[site.name].push(await load(web.browser, site, program, shows));
+            // the builds in turns, first one then the other, so that neither always goes first
+            const order = i % 2 ? [...sites].reverse() : sites;
+            for (const site of order) runs[site.name].push(await load(web.browser, site, program, shows));
         }
         for (const site of sites) figures[site.name][program] = summary(runs[site.name]);
         process.stderr.write(`${program}: ${sites.map((s) => figures[s.name][program].kib).join(' / ')} KiB\n`);
@@ -109,7 +112,11 @@ try {
     await web.stop();
 }
 
-const ms = (f) => (f?.frameMs ? `${f.frameMs[0]}–${f.frameMs[1]} ms` : '');
+const ms = (f) => {
+    if (!f?.frameMs) return '';
+    const [shortest, longest, median] = f.frameMs;
+    return shortest === longest ? `${shortest} ms` : `${shortest}–${longest} ms (${median})`;
+};
 const now = figures.now, before = figures.before;
 if (before) {
     console.log('| example | KiB gzipped, before | KiB gzipped, now | first frame, before | first frame, now |');
@@ -126,6 +133,6 @@ if (before) {
 const largest = (set) => Math.max(...Object.values(set).map((f) => f.kib));
 console.log(`\nlargest first load: ${largest(now)} KiB gzipped` +
             (before ? ` (before: ${largest(before)} KiB)` : '') +
-            `; first frames, shortest–longest of ${loads} loads (one for the examples not timed), ` +
+            `; first frames: shortest–longest (median) of ${loads} loads, one for the examples not timed, ` +
             'from the start of the navigation, cache off');
 if (jsonOut) writeFileSync(jsonOut, JSON.stringify(figures, null, 1) + '\n');

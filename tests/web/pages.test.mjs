@@ -92,9 +92,11 @@ test('each page loads the data that its example reads, and no other', async () =
         assert.equal(listed[program].length, size);
         const example = await web.open(program);
         await example.until(() => zarnProbe.frames > 0, `${program} : une première image`);
-        const packages = await example.run(() => performance.getEntriesByType('resource')
-            .map((r) => new URL(r.name).pathname.slice(1)).filter((n) => n.endsWith('.data')));
-        assert.deepEqual(packages, [`${program}.data`]);
+        // its own package and program, each fetched once (the page's early requests for them
+        // are the ones that the program uses)
+        const fetched = await example.run(() => performance.getEntriesByType('resource')
+            .map((r) => new URL(r.name).pathname.slice(1)).filter((n) => /\.(data|wasm)$/.test(n)));
+        assert.deepEqual(fetched.sort(), [`${program}.data`, `${program}.wasm`]);
         // what the package holds: the listed files and the default font, nothing else
         const held = await example.run(async (name) => {
             const js = await (await fetch(name + '.js')).text();
