@@ -83,7 +83,7 @@ def example_page(example, level_name, source_text):
 </div>
 <pre id="output" aria-live="polite"></pre>
 </div>
-<section id="source" aria-label="Code source">
+<section id="source" aria-label="Code source" hidden>
 <h2>Code source : <code>{e["source"]}</code></h2>
 <dl id="commands">
 <dt>Dans le dépôt :</dt><dd><code>{html.escape(command_in_repository(example))}</code></dd>

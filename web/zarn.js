@@ -148,9 +148,9 @@
     // The example's source, written into the page as plain text, coloured here: comments,
     // strings and characters, preprocessor lines, C and C++ keywords, numbers, and the
     // library's own names (ZARN_...). One pass of one regular expression, left to right, so
-    // that a keyword inside a comment or a string stays part of it. The colours come once
-    // the program has shown its first frame (or has ended, or after a while for a program
-    // without a window): styling the source earlier would delay that frame.
+    // that a keyword inside a comment or a string stays part of it. The source is shown, in
+    // its colours, once the program has shown its first frame (or has ended, or after a while
+    // for a program without a window): laid out and styled earlier, it would delay that frame.
     var KEYWORDS = ['auto', 'bool', 'break', 'case', 'char', 'const', 'continue', 'default',
         'do', 'double', 'else', 'enum', 'extern', 'false', 'float', 'for', 'goto', 'if',
         'int', 'long', 'nullptr', 'return', 'short', 'signed', 'sizeof', 'static', 'struct',
@@ -183,6 +183,7 @@
         if (at < text.length) part.appendChild(document.createTextNode(text.slice(at)));
         code.textContent = '';
         code.appendChild(part);
+        document.getElementById('source').hidden = false;
     }
     window.addEventListener('load', function () { setTimeout(colourSource, 1500); });
 
