@@ -24,12 +24,11 @@ def read_examples(root):
             if not line or line.startswith("#") or line.startswith("level\t"):
                 continue
             (level, number, program, source, title, summary, shows, _input, _ends, _links,
-             data, note) = line.split("\t")
+             _data, note) = line.split("\t")
             if note == "-":
                 note = "" if shows == "window" else NO_WINDOW
             examples.append(dict(level=level, number=int(number), program=program, source=source,
-                                 title=title, summary=summary, note=note,
-                                 data=[] if data == "-" else data.split(",")))
+                                 title=title, summary=summary, note=note))
     return examples
 
 
