@@ -4,7 +4,7 @@
 # the desktop's libraries, so the static libraries are named here by their paths.
 #
 # Each example becomes <program>.js and <program>.wasm; tools/build_web.sh writes its page.
-# The data folder and the default font come in one package shared by every example, so the
+# Each example's data files and the default font come in a data package of its own, so the
 # default font is not assembled into the library here.
 
 set(ZARN_WEB_PREFIX "" CACHE PATH "Folder of the static libraries built for the web")
@@ -47,12 +47,42 @@ add_compile_options(-fexceptions)
 # for. Their names begin with '$', which CMake would mangle on a command line: they go in a
 # response file (written only when it changes, so that the programs are not linked again).
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/web_link.rsp
-    CONTENT "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n" @ONLY)
+    CONTENT "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall
+-sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/web_asyncify_remove.txt\n" @ONLY)
+
+# The functions that ASYNCIFY leaves as they are: those of the libraries that never sleep and
+# never call back into code that sleeps (FreeType, libpng, zlib, libogg, libvorbis and
+# vorbisfile call only their own functions, the allocator and their read callbacks, which read
+# files). Instrumented, they would only make the programs larger. The patterns match their
+# functions' names and none of SDL's, the library's or the C library's.
+set(zarn_web_leaf_functions
+    png_ FT_ ft_ tt_ TT_ cff_ CFF_ af_ ps_ PS_ psh_ cid_ pfr_ pcf_ PCF_ t1_ T1_ gray_ sfnt_
+    ftc_ FTC_ bdf_ BDF_ _bdf_ fnt_ FNT_ afm_ raccess_
+    vorbis_ _vorbis_ _vp_ _ve_ ov_ _ov_ ogg_ oggpack_ oggpackB_
+    inflate deflate _tr_ adler32 crc32)
+list(TRANSFORM zarn_web_leaf_functions APPEND "*")
+list(JOIN zarn_web_leaf_functions "\n" zarn_web_leaf_patterns)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/web_asyncify_remove.txt
+    CONTENT "${zarn_web_leaf_patterns}\n" @ONLY)
+
+# A program holds only the libraries' functions that it calls: the linker says which patterns
+# above matched none of its functions. The links run through this filter, which leaves out
+# that one note.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/web_link_quiet.sh CONTENT [=[#!/bin/bash
+set -o pipefail
+{ "$@" 2>&1 1>&3 3>&- |
+    { grep -v '^warning: Asyncify removelist contained a non-matching pattern' >&2 || true; }
+} 3>&1
+]=] @ONLY)
+file(CHMOD ${CMAKE_BINARY_DIR}/web_link_quiet.sh PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK ${CMAKE_BINARY_DIR}/web_link_quiet.sh)
 
 # How each program is linked:
 # - ASYNCIFY lets a program sleep in the middle of its main function while the page goes on
-#   (every wait of the library is such a sleep); it instruments the whole program, since an
-#   incomplete list of the functions that may sleep traps at run time;
+#   (every wait of the library is such a sleep); it instruments the whole program but the
+#   libraries listed above, since an incomplete list of the functions that may sleep traps at
+#   run time;
 # - EXIT_RUNTIME, so that the page learns the exit status;
 # - FORCE_FILESYSTEM for the data package, loaded by the page beside the program;
 # - ALLOW_MEMORY_GROWTH, since images and sounds are loaded at run time;
@@ -71,7 +101,7 @@ function(zarn_web_programs)
         set_target_properties(${program} PROPERTIES SUFFIX ".js")
         target_link_options(${program} PRIVATE ${ZARN_WEB_LINK_OPTIONS})
         set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS
-            ${CMAKE_BINARY_DIR}/web_link.rsp)
+            ${CMAKE_BINARY_DIR}/web_link.rsp ${CMAKE_BINARY_DIR}/web_asyncify_remove.txt)
         # The page's « Fermer » button calls the library (src/window_web.cpp).
         get_target_property(libraries ${program} LINK_LIBRARIES)
         if("ZARN" IN_LIST libraries)

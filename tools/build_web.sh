@@ -202,12 +202,43 @@ emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DZARN_BUILD
 }
 cmake --build "$out/cmake" -j"$jobs"
 
-# ---------------------------------------------------------------- the data package and the pages
-# data/ and the default font, in one package that every example's page loads.
-font=$(sed -n 's/^ZARN_DEFAULT_FONT:FILEPATH=//p' "$out/cmake/CMakeCache.txt")
-python3 /usr/share/emscripten/tools/file_packager.py "$out/data.data" --no-node \
-    --preload "$root/data@/data" "$font@/zarn/default_font.ttf" --js-output="$out/data.js" \
-    >"$log/data.log" 2>&1
+# ---------------------------------------------------------------- the data packages and the pages
+# The default font comes cut down to the scripts and signs that the pages are likely to show:
+# the Latin alphabets with their accents, Greek, punctuation, currencies, arrows, mathematical
+# operators, geometric shapes and a few symbols, and the replacement character, which the
+# library draws for invalid UTF-8. The glyphs, their metrics, kerning and hinting stay as
+# they are; the OpenType layout tables, which the library does not use, go.
+font_source=$(sed -n 's/^ZARN_DEFAULT_FONT:FILEPATH=//p' "$out/cmake/CMakeCache.txt")
+font=$out/cmake/default_font_web.ttf
+# (Debian's fontTools, installed for its own python3)
+/usr/bin/python3 -m fontTools.subset "$font_source" --output-file="$font" \
+    --unicodes=U+0020-007E,U+00A0-036F,U+0370-03FF,U+2000-20CF,U+2190-21FF,U+2200-22FF,U+25A0-25FF,U+2660-266F,U+FFFD \
+    --layout-features= --drop-tables+=GSUB,GPOS,GDEF,MATH,FFTM --notdef-outline \
+    --name-IDs='*' --name-languages='*' --legacy-kern >"$log/font.log" 2>&1 || {
+    cat "$log/font.log" >&2
+    exit 1
+}
+# A data package per example, <program>.data with its loader <program>.data.js: the data files
+# that examples.tsv lists for it and, for an example that opens a window, the default font,
+# with which the library writes its texts. An example without any has none.
+rm -f "$out"/*.data "$out"/*.data.js "$out/data.js"
+: >"$log/data.log"
+while IFS=$'\t' read -r level _number program _source _title _summary shows _input _ends _links data \
+        _note; do
+    case $level in '' | '#'* | level) continue ;; esac
+    files=()
+    [ "$shows" = window ] && files+=("$font@/zarn/default_font.ttf")
+    if [ "$data" != - ]; then
+        IFS=, read -ra listed <<<"$data"
+        for file in "${listed[@]}"; do files+=("$root/$file@/$file"); done
+    fi
+    [ ${#files[@]} -eq 0 ] && continue
+    python3 /usr/share/emscripten/tools/file_packager.py "$out/$program.data" --no-node \
+        --preload "${files[@]}" --js-output="$out/$program.data.js" >>"$log/data.log" 2>&1 || {
+        tail -n 20 "$log/data.log" >&2
+        exit 1
+    }
+done <"$root/examples.tsv"
 
 programs=()
 for js in "$out"/cmake/bin/*.js; do

@@ -41,7 +41,7 @@ if wants --memcheck; then
 fi
 if wants --web; then
     packages+=(
-        emscripten node-acorn chromium nodejs dpkg-dev xz-utils python3
+        emscripten node-acorn chromium nodejs dpkg-dev xz-utils python3 python3-fonttools
     )
     # Some Node.js builds carry their own npm; Debian's is wanted only where there is none.
     command -v npm >/dev/null || packages+=(npm)

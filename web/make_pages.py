@@ -5,7 +5,9 @@ descriptions and gallery pictures and runs the chosen one, and <program>.html fo
     web/make_pages.py ROOT OUT PROGRAM...
 
 The titles and descriptions come from the project's list of the examples (examples.tsv), as
-those of the desktop's examples browser do, so that both lists say the same.
+those of the desktop's examples browser do, so that both lists say the same. Each example's page
+shows its source beside it (web/zarn.js colours it), with the two commands that build and run
+it, word for word those of the desktop's examples browser.
 """
 import html
 import os
@@ -30,7 +32,7 @@ def read_examples(root):
     return examples
 
 
-def page(title, body_class, body, scripts=""):
+def page(title, body_class, body, scripts="", head=""):
     return f"""<!doctype html>
 <html lang="fr">
 <head>
@@ -39,7 +41,7 @@ def page(title, body_class, body, scripts=""):
 <title>{html.escape(title)}</title>
 <link rel="icon" href="data:,">
 <link rel="stylesheet" href="zarn.css">
-</head>
+{head}</head>
 <body class="{body_class}">
 {body}
 {scripts}</body>
@@ -47,7 +49,16 @@ def page(title, body_class, body, scripts=""):
 """
 
 
-def example_page(example, level_name):
+# The desktop's examples browser shows the same two commands (tools/browser).
+def command_in_repository(x):
+    return f"cmake --build build --target {x['program']} && build/bin/{x['program']}"
+
+
+def command_installed(x):
+    return f"c++ {x['source']} $(pkg-config --cflags --libs zarn-0) -o {x['program']} && ./{x['program']}"
+
+
+def example_page(example, level_name, source_text):
     e = {k: html.escape(str(v)) for k, v in example.items()}
     note = f'<p class="note">{e["note"]}</p>' if example["note"] else ""
     body = f"""<header>
@@ -56,6 +67,7 @@ def example_page(example, level_name):
 <p class="summary">{e["summary"]} <code>{e["source"]}</code></p>
 </header>
 <main>
+<div id="run">
 {note}
 <div id="stage">
 <canvas id="canvas" tabindex="0" width="640" height="480"></canvas>
@@ -69,13 +81,27 @@ def example_page(example, level_name):
 <span id="status">Chargement…</span>
 </div>
 <pre id="output" aria-live="polite"></pre>
+</div>
+<section id="source" aria-label="Code source" hidden>
+<h2>Code source : <code>{e["source"]}</code></h2>
+<dl id="commands">
+<dt>Dans le dépôt :</dt><dd><code>{html.escape(command_in_repository(example))}</code></dd>
+<dt>Avec ZARN installé :</dt><dd><code>{html.escape(command_installed(example))}</code></dd>
+</dl>
+<pre id="code"><code>{html.escape(source_text)}</code></pre>
+</section>
 </main>"""
+    package = f'<script src="{e["program"]}.data.js"></script>\n' if example["has_data"] else ""
     scripts = f"""<script>var ZARN_PROGRAM = "{e["program"]}";</script>
 <script src="zarn.js"></script>
-<script src="data.js"></script>
-<script src="{e["program"]}.js"></script>
+{package}<script src="{e["program"]}.js"></script>
 """
-    return page(f'{example["title"]} — ZARN', "example", body, scripts)
+    # The program's WebAssembly and its data package are fetched from the start, while the
+    # scripts before them load: the program asks for them with the same requests.
+    head = f'<link rel="preload" href="{e["program"]}.wasm" as="fetch" type="application/wasm" crossorigin>\n'
+    if example["has_data"]:
+        head += f'<link rel="preload" href="{e["program"]}.data" as="fetch" crossorigin>\n'
+    return page(f'{example["title"]} — ZARN', "example", body, scripts, head)
 
 
 def index_page(examples):
@@ -99,16 +125,15 @@ def index_page(examples):
 et le son. Chaque exemple a aussi sa propre page (clic du milieu sur sa carte).</p>
 </header>
 <div id="browser">
+<div id="runner" hidden>
+<iframe id="frame" title="Exemple en cours" allow="fullscreen; autoplay"></iframe>
+</div>
 <nav id="list">
 {chr(10).join(sections)}
 </nav>
-<div id="runner">
-<p id="choose">← Choisissez un exemple dans la liste.</p>
-<iframe id="frame" title="Exemple en cours" hidden allow="fullscreen; autoplay"></iframe>
-</div>
 </div>"""
     script = """<script>
-// The chosen example runs in the frame, from its own page; the list stays in place.
+// The chosen example runs in the frame above the list, from its own page; the list stays.
 document.querySelectorAll('#list .card').forEach(function (card) {
     card.addEventListener('click', function (event) {
         if (event.ctrlKey || event.metaKey || event.shiftKey || event.button !== 0) return;
@@ -118,9 +143,10 @@ document.querySelectorAll('#list .card').forEach(function (card) {
         });
         card.classList.add('chosen');
         var frame = document.getElementById('frame');
-        document.getElementById('choose').hidden = true;
-        frame.hidden = false;
+        var runner = document.getElementById('runner');
+        runner.hidden = false;
         frame.src = card.getAttribute('href') + '?dans-la-liste';
+        runner.scrollIntoView({ block: 'start' });
         frame.focus();
     });
 });
@@ -142,8 +168,12 @@ def main():
     names = dict(LEVELS)
     for x in examples:
         x["has_picture"] = os.path.exists(os.path.join(root, "docs/gallery", x["program"] + ".png"))
+        # its data package, when it has one (tools/build_web.sh)
+        x["has_data"] = os.path.exists(os.path.join(out, x["program"] + ".data.js"))
+        with open(os.path.join(root, x["source"]), encoding="utf-8") as f:
+            source_text = f.read()
         with open(os.path.join(out, x["program"] + ".html"), "w", encoding="utf-8") as f:
-            f.write(example_page(x, names[x["level"]]))
+            f.write(example_page(x, names[x["level"]], source_text))
     with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
         f.write(index_page(examples))
 

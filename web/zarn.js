@@ -59,11 +59,13 @@
     CanvasRenderingContext2D.prototype.putImageData = function () {
         if (this.canvas === canvas && window.zarnFirstFrameMs === undefined) {
             window.zarnFirstFrameMs = performance.now();
+            requestAnimationFrame(function () { setTimeout(colourSource, 0); });  // once shown
         }
         return put.apply(this, arguments);
     };
 
     function finish(message) {
+        colourSource();
         running = false;
         if (width.get.call(canvas) > 0 && canvas.height > 0) keepLastFrame();
         ended.textContent = message;
@@ -141,6 +143,49 @@
             toggleFullScreen();
         }
     }, true);
+
+    // ------------------------------------------------------------ the source
+    // The example's source, written into the page as plain text, coloured here: comments,
+    // strings and characters, preprocessor lines, C and C++ keywords, numbers, and the
+    // library's own names (ZARN_...). One pass of one regular expression, left to right, so
+    // that a keyword inside a comment or a string stays part of it. The source is shown, in
+    // its colours, once the program has shown its first frame (or has ended, or after a while
+    // for a program without a window): laid out and styled earlier, it would delay that frame.
+    var KEYWORDS = ['auto', 'bool', 'break', 'case', 'char', 'const', 'continue', 'default',
+        'do', 'double', 'else', 'enum', 'extern', 'false', 'float', 'for', 'goto', 'if',
+        'int', 'long', 'nullptr', 'return', 'short', 'signed', 'sizeof', 'static', 'struct',
+        'switch', 'true', 'typedef', 'union', 'unsigned', 'void', 'volatile', 'while',
+        'NULL', 'uint8_t', 'uint32_t', 'size_t'];
+    var TOKEN = new RegExp([
+        /(\/\/[^\n]*|\/\*[\s\S]*?(?:\*\/|(?![\s\S])))/.source,         // 1 comment
+        /("(?:[^"\\\n]|\\.)*"?|'(?:[^'\\\n]|\\.)*'?)/.source,          // 2 string, character
+        /(^[ \t]*#[ \t]*\w+(?:[ \t]*<[^>\n]*>)?)/.source,             // 3 preprocessor
+        /\b(ZARN_\w+)/.source,                                        // 4 the library
+        '\\b(' + KEYWORDS.join('|') + ')\\b',                          // 5 keyword
+        /\b(\d+(?:\.\d+)?[fFuUlL]*)\b/.source                         // 6 number
+    ].join('|'), 'gm');
+    var CLASSES = [null, 'comment', 'string', 'preprocessor', 'zarn', 'keyword', 'number'];
+    var coloured = false;
+    function colourSource() {
+        var code = document.querySelector('#code code');
+        if (coloured || !code) return;
+        coloured = true;
+        var text = code.textContent, at = 0, match, part = document.createDocumentFragment();
+        TOKEN.lastIndex = 0;
+        while ((match = TOKEN.exec(text)) !== null) {
+            if (match.index > at) part.appendChild(document.createTextNode(text.slice(at, match.index)));
+            var span = document.createElement('span');
+            for (var g = 1; g < CLASSES.length; g++) if (match[g] !== undefined) span.className = CLASSES[g];
+            span.textContent = match[0];
+            part.appendChild(span);
+            at = match.index + match[0].length;
+        }
+        if (at < text.length) part.appendChild(document.createTextNode(text.slice(at)));
+        code.textContent = '';
+        code.appendChild(part);
+        document.getElementById('source').hidden = false;
+    }
+    window.addEventListener('load', function () { setTimeout(colourSource, 1500); });
 
     // ------------------------------------------------------------ keyboard focus
     canvas.addEventListener('mousedown', function () { canvas.focus(); });

@@ -160,7 +160,7 @@ describe('page', () => {
              assert.equal(await example.run(() => document.activeElement.id), 'canvas');
              await example.key({ key: 'F11', code: 'F11', keyCode: 122 });
              await example.until(() => document.fullscreenElement?.id === 'stage', 'le plein écran');
-             await example.until(() => document.getElementById('canvas').style.width !== '640px',
+             await example.until(() => parseFloat(document.getElementById('canvas').style.width) > 640,
                                  'le cadre agrandi');
              const [w, h, sw, sh] = await example.run(() => {
                  const c = document.getElementById('canvas');

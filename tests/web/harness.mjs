@@ -24,13 +24,13 @@ function findChromium() {
                     'ou donnez son chemin dans ZARN_CHROMIUM');
 }
 
-// Serves build-web/ on a port that the system chooses; resolves to its address.
-function serve() {
-    if (!existsSync(path.join(buildDir, 'index.html'))) {
-        throw new Error(`pas de version web dans ${buildDir} : lancez tools/build_web.sh`);
+// Serves `dir` (build-web/) on a port that the system chooses; resolves to its address.
+export function serve(dir = buildDir) {
+    if (!existsSync(path.join(dir, 'index.html'))) {
+        throw new Error(`pas de version web dans ${dir} : lancez tools/build_web.sh`);
     }
     const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'],
-                         { cwd: buildDir, stdio: ['ignore', 'pipe', 'ignore'] });
+                         { cwd: dir, stdio: ['ignore', 'pipe', 'ignore'] });
     return new Promise((resolve, reject) => {
         let seen = '';
         server.stdout.on('data', (chunk) => {
