@@ -35,7 +35,7 @@ set_target_properties(pugixml::pugixml PROPERTIES
     IMPORTED_LOCATION "${ZARN_WEB_PREFIX}/lib/libpugixml.a"
     INTERFACE_INCLUDE_DIRECTORIES "${ZARN_WEB_PREFIX}/include")
 
-# The default font is read from the data package (src/text.cpp): its .incbin file, which
+# The default font is read from the data package (src/platform/web.cpp): its .incbin file, which
 # does not assemble for WebAssembly, stays out of the library.
 set_source_files_properties(${CMAKE_BINARY_DIR}/generated/default_font.S
     PROPERTIES HEADER_FILE_ONLY ON)
@@ -102,7 +102,7 @@ function(zarn_web_programs)
         target_link_options(${program} PRIVATE ${ZARN_WEB_LINK_OPTIONS})
         set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS
             ${CMAKE_BINARY_DIR}/web_link.rsp ${CMAKE_BINARY_DIR}/web_asyncify_remove.txt)
-        # The page's « Fermer » button calls the library (src/window_web.cpp).
+        # The page's « Fermer » button calls the library (src/platform/web_close.cpp).
         get_target_property(libraries ${program} LINK_LIBRARIES)
         if("ZARN" IN_LIST libraries)
             target_link_options(${program} PRIVATE
