@@ -4,8 +4,9 @@
 #define ZARN_PATH_H
 
 /* Permet au compilateur d'avertir quand la liste des morceaux de ZARN_build_path ne finit pas
- * par NULL. */
-#if defined(__GNUC__) || defined(__clang__)
+ * par NULL. (Pas en C++ là où NULL n'y est pas un pointeur mais l'entier 0, comme avec la
+ * bibliothèque C de la version web : le compilateur y prendrait le NULL final pour une faute.) */
+#if (defined(__GNUC__) || defined(__clang__)) && !(defined(__cplusplus) && defined(__EMSCRIPTEN__))
 #define ZARN_NULL_TERMINATED __attribute__((sentinel))
 #else
 #define ZARN_NULL_TERMINATED
