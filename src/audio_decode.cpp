@@ -164,7 +164,8 @@ bool open_vorbis(SDL_RWops* rw, OggVorbis_File& file, OggHeader& header, std::st
         return false;
     }
     header.channels = info->channels > 0 ? uint32_t(info->channels) : 0;
-    header.rate = info->rate > 0 ? uint32_t(std::min<long>(info->rate, long(UINT32_MAX))) : 0;
+    // (a long has 32 bits on some platforms, the web's among them: the bound is taken in 64)
+    header.rate = info->rate > 0 ? uint32_t(std::min<int64_t>(info->rate, int64_t(UINT32_MAX))) : 0;
     if (!check_channels_and_rate("Vorbis", header.channels, header.rate, reason)) {
         ov_clear(&file);
         return false;
