@@ -28,28 +28,16 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZARN_HOSTILE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZARN_HOSTILE_ASAN 1
-#endif
-#endif
+#include "harness.h"
 
 namespace {
 
-constexpr double kTimeLimitSeconds = 10.0;
-constexpr long kMemoryLimitMiB = 1024;  // address space in the plain build, RSS under ASan
+using namespace hostile;
+
 [[maybe_unused]] constexpr long kPeakLimitMiB = 300;  // resident memory actually used, plain build
 
-std::string g_directory;
 
 // ---------------------------------------------------------------- making the files
-
-void write_file(const std::string& name, const std::string& bytes) {
-    std::ofstream out(g_directory + "/" + name, std::ios::binary);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 std::string read_source(const char* path) {
     std::ifstream in(std::string(ZARN_SOURCE_DIR) + "/" + path, std::ios::binary);
@@ -305,83 +293,6 @@ void make_files() {
 }
 
 // ---------------------------------------------------------------- running one case
-
-struct HelperRun {
-    int status = -1;
-    bool timed_out = false;
-    double seconds = 0;
-    long peak_mib = 0;
-    std::string out, err;
-};
-
-std::string read_all(int fd) {
-    std::string text;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(got));
-    return text;
-}
-
-const char* helper() {
-    const char* chosen = std::getenv("ZARN_HOSTILE_HELPER");
-    return chosen && *chosen ? chosen : ZARN_HOSTILE_HELPER;
-}
-
-HelperRun run_helper(const std::vector<std::string>& args) {
-    HelperRun run;
-    char out_name[] = "/tmp/zarn_hostile_out_XXXXXX";
-    char err_name[] = "/tmp/zarn_hostile_err_XXXXXX";
-    const int out = mkstemp(out_name), err = mkstemp(err_name);
-    unlink(out_name);
-    unlink(err_name);
-    std::vector<std::string> argv_text{helper()};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argv_text) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        if (chdir(g_directory.c_str()) != 0) _exit(126);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-#ifdef ZARN_HOSTILE_ASAN
-        std::string options = "hard_rss_limit_mb=" + std::to_string(kMemoryLimitMiB) +
-                              ":allocator_may_return_null=1:detect_leaks=0";
-        if (const char* old = std::getenv("ASAN_OPTIONS")) options = std::string(old) + ":" + options;
-        setenv("ASAN_OPTIONS", options.c_str(), 1);
-#else
-        const rlim_t bytes = rlim_t(kMemoryLimitMiB) << 20;
-        const struct rlimit limit {bytes, bytes};
-        setrlimit(RLIMIT_AS, &limit);
-#endif
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    for (;;) {
-        if (wait4(pid, &status, WNOHANG, &usage) == pid) break;
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (elapsed > kTimeLimitSeconds && !run.timed_out) {
-            run.timed_out = true;
-            kill(pid, SIGKILL);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peak_mib = usage.ru_maxrss / 1024;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? -WTERMSIG(status) : -1;
-    lseek(out, 0, SEEK_SET);
-    lseek(err, 0, SEEK_SET);
-    run.out = read_all(out);
-    run.err = read_all(err);
-    close(out);
-    close(err);
-    return run;
-}
 
 // What the decoders and SDL say in English, which must never reach a line of ours, except
 // after the « (SDL : » that marks SDL's own words.
