@@ -30,17 +30,8 @@ void blend_span(int x1, int x2, int y, ZARN_Color color) {
         std::fill(row + x1, row + x2 + 1, color);
         return;
     }
-    // the colour's share of each pixel is the same along the span: computed once
-    const unsigned keep = 255 - alpha;
-    const uint32_t rb_share = (color & 0x00FF00FFu) * alpha + 0x00800080u;
-    const uint32_t g_share = ((color >> 8) & 0xFFu) * alpha + 0x80u;
-    for (int x = x1; x <= x2; ++x) {
-        const uint32_t dst = row[x];
-        uint32_t rb = rb_share + (dst & 0x00FF00FFu) * keep;
-        const uint32_t g = g_share + ((dst >> 8) & 0xFFu) * keep;
-        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        row[x] = 0xFF000000u | rb | ((g + (g >> 8)) & 0x0000FF00u);
-    }
+    const Blend blend(color, alpha);  // the colour's share, the same along the span
+    for (int x = x1; x <= x2; ++x) row[x] = blend.over(row[x]);
 }
 
 namespace {

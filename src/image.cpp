@@ -23,16 +23,10 @@ namespace zarn {
 namespace {
 
 // ---------------------------------------------------------------- drawing and pixels
-// Lays `p` over the opaque window pixel `dst` by the alpha of `p` (same rounding as the
-// other drawings of the off-screen image).
+// Lays `p` over the opaque window pixel `dst` by the alpha of `p`, as every drawing blends.
 inline uint32_t lay_over(uint32_t dst, uint32_t p) {
     const unsigned alpha = p >> 24;
-    if (alpha == 255) return p;
-    const unsigned keep = 255 - alpha;
-    const unsigned r = (((p >> 16) & 0xFF) * alpha + ((dst >> 16) & 0xFF) * keep + 127) / 255;
-    const unsigned g = (((p >> 8) & 0xFF) * alpha + ((dst >> 8) & 0xFF) * keep + 127) / 255;
-    const unsigned b = ((p & 0xFF) * alpha + (dst & 0xFF) * keep + 127) / 255;
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
+    return alpha == 255 ? p : mix(dst, p, alpha);
 }
 
 void draw_image(const ZARN_Image& image, int x, int y) {

@@ -199,17 +199,32 @@ inline bool has_window() { return library().window != nullptr; }
 // only from the branch where nothing is drawn, so that drawing costs nothing more.
 void warn_no_window(const char* call_name, const char* effect);
 
-// Mixes `color` over the opaque pixel `dst` with weight `alpha` (0 to 255), rounded to the
-// nearest: (color * alpha + dst * (255 - alpha) + 127) / 255 in each component.
-inline uint32_t mix(uint32_t dst, ZARN_Color color, unsigned alpha) {
-    const unsigned keep = 255 - alpha;
-    // red and blue side by side in one word, green alone: each lane stays below 2^16
-    uint32_t rb = (color & 0x00FF00FFu) * alpha + (dst & 0x00FF00FFu) * keep + 0x00800080u;
-    const uint32_t g = ((color >> 8) & 0xFFu) * alpha + ((dst >> 8) & 0xFFu) * keep + 0x80u;
-    // t / 255 rounded is (t + 128 + ((t + 128) >> 8)) >> 8 for every t below 2^16
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    return 0xFF000000u | rb | ((g + (g >> 8)) & 0x0000FF00u);
-}
+// The one blend of a colour over the off-screen image's opaque pixels: `color` laid at the
+// weight `alpha` (0 to 255) over `dst`, rounded to the nearest,
+// (color * alpha + dst * (255 - alpha) + 127) / 255 in each component. The colour's share is
+// computed once, for the many pixels that a shape, a span or a text lays it on. (The vector
+// routines of image.cpp and text.cpp do the same in 16-bit lanes, with the same rounding.)
+class Blend {
+public:
+    Blend(ZARN_Color color, unsigned alpha)
+        : keep_(255 - alpha), rb_share_((color & 0x00FF00FFu) * alpha + 0x00800080u),
+          g_share_(((color >> 8) & 0xFFu) * alpha + 0x80u) {}
+    uint32_t over(uint32_t dst) const {
+        // red and blue side by side in one word, green alone: each lane stays below 2^16
+        uint32_t rb = rb_share_ + (dst & 0x00FF00FFu) * keep_;
+        const uint32_t g = g_share_ + ((dst >> 8) & 0xFFu) * keep_;
+        // t / 255 rounded is (t + 128 + ((t + 128) >> 8)) >> 8 for every t below 2^16
+        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        return 0xFF000000u | rb | ((g + (g >> 8)) & 0x0000FF00u);
+    }
+
+private:
+    unsigned keep_;
+    uint32_t rb_share_, g_share_;
+};
+
+// One pixel of that blend.
+inline uint32_t mix(uint32_t dst, ZARN_Color color, unsigned alpha) { return Blend(color, alpha).over(dst); }
 
 // Every change to the off-screen image's pixels either marks what it changes (the columns x1
 // to x2 of row y, inside the image) or forgets what was known (see FillMarks).

@@ -220,20 +220,14 @@ private:
             dst = color_;
             return;
         }
-        // as mix(), with the colour's share computed once for the shape
-        uint32_t rb = rb_share_ + (dst & 0x00FF00FFu) * keep_;
-        const uint32_t g = g_share_ + ((dst >> 8) & 0xFFu) * keep_;
-        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        dst = 0xFF000000u | rb | ((g + (g >> 8)) & 0x0000FF00u);
+        dst = blend_.over(dst);  // the colour's share computed once for the shape
     }
 
     PixelRect area_;
     i64 width_;
     ZARN_Color color_;
     unsigned alpha_;
-    unsigned keep_ = 255 - alpha_;
-    uint32_t rb_share_ = (color_ & 0x00FF00FFu) * alpha_ + 0x00800080u;
-    uint32_t g_share_ = ((color_ >> 8) & 0xFFu) * alpha_ + 0x80u;
+    Blend blend_{color_, alpha_};
     uint16_t stamp_ = 0;
     uint16_t* stamps_ = nullptr;
     uint32_t* pixels_ = nullptr;
@@ -629,16 +623,10 @@ void ZARN_draw_line(int x1, int y1, int x2, int y2, ZARN_Color color) {
                 pixels[size_t(y) * width + size_t(x)] = color;
             });
         } else {
-            // the colour's share of each pixel is the same all along: computed once
-            const unsigned keep = 255 - alpha;
-            const uint32_t rb_share = (color & 0x00FF00FFu) * alpha + 0x00800080u;
-            const uint32_t g_share = ((color >> 8) & 0xFFu) * alpha + 0x80u;
+            const zarn::Blend blend(color, alpha);  // the colour's share, the same all along
             zarn::for_each_line_pixel(x1, y1, x2, y2, zarn::image_rect(), [&](int64_t x, int64_t y) {
                 uint32_t& dst = pixels[size_t(y) * width + size_t(x)];
-                uint32_t rb = rb_share + (dst & 0x00FF00FFu) * keep;
-                const uint32_t g = g_share + ((dst >> 8) & 0xFFu) * keep;
-                rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-                dst = 0xFF000000u | rb | ((g + (g >> 8)) & 0x0000FF00u);
+                dst = blend.over(dst);
             });
         }
     });

@@ -142,19 +142,6 @@ struct Weights {
     }
 };
 
-// Mixes `color` over the opaque pixel `dst` with weight `w` (0 to 255), exactly as the
-// off-screen image's own blending does: (color * w + dst * (255 - w) + 127) / 255 for each
-// channel. Without branches, red and blue side by side in one word: t / 255 is
-// (t + 1 + (t >> 8)) >> 8 for every t below 65535.
-inline uint32_t mix(uint32_t dst, ZARN_Color color, unsigned w) {
-    const unsigned keep = 255 - w;
-    uint32_t rb = (color & 0x00FF00FFu) * w + (dst & 0x00FF00FFu) * keep + 0x007F007Fu;
-    uint32_t g = ((color >> 8) & 0xFFu) * w + ((dst >> 8) & 0xFFu) * keep + 0x7Fu;
-    rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    g = ((g + 1 + (g >> 8)) >> 8) & 0xFFu;
-    return 0xFF000000u | rb | (g << 8);
-}
-
 #ifdef __SSE2__
 // Four pixels at once, with the same arithmetic as mix() in 16-bit lanes: `w01` and `w23` hold
 // the weights of pixels 0, 1 and 2, 3, each repeated over its four channels.
@@ -585,27 +572,14 @@ void draw_text_line(TTF_Font* font, int x, int y, const char* text, ZARN_Color c
 
 namespace {
 
-// Fills a rectangle given in 64 bits, clipped to the image. An opaque colour is stored
-// several pixels at once; others blend as the off-screen image does.
+// Fills a rectangle given in 64 bits, clipped to the image, as every filled rectangle is.
 void fill_far(int64_t x, int64_t y, int64_t width, int64_t height, ZARN_Color color) {
     Library& lib = library();
+    // clipped in 64 bits first: a box's sides may lie far outside the window
     const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
     const int64_t right = std::min<int64_t>(x + width, lib.width), bottom = std::min<int64_t>(y + height, lib.height);
     if (left >= right || top >= bottom) return;
-    if (alpha_of(color) != 255) {
-        fill_rectangle(int(left), int(top), int(right - left), int(bottom - top), color);
-        return;
-    }
-    for (int64_t py = top; py < bottom; ++py) {
-        mark_drawn(py, left, right - 1);
-        uint32_t* row = lib.pixels.data() + size_t(py) * size_t(lib.width);
-        int64_t px = left;
-#ifdef __SSE2__
-        const __m128i four = _mm_set1_epi32(int(color));
-        for (; px + 4 <= right; px += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + px), four);
-#endif
-        for (; px < right; ++px) row[px] = color;
-    }
+    fill_rectangle(int(left), int(top), int(right - left), int(bottom - top), color);
 }
 
 }  // namespace

@@ -289,3 +289,26 @@ TEST(ImageResizeModel, FixedPointResultsMatchTheFilterInDoubles) {
     }
 }
 }  // namespace
+
+namespace {
+
+// The one blend of the off-screen image, over every weight, colour component and pixel
+// component: exactly (c * w + d * (255 - w) + 127) / 255 in each channel, the pixel opaque.
+TEST(Blend, EveryWeightColourAndPixelRoundsToTheNearest) {
+    for (unsigned w = 0; w < 256; ++w)
+        for (unsigned c = 0; c < 256; ++c) {
+            const zarn::Blend blend(ZARN_Color(c << 16 | (255 - c) << 8 | c), w);
+            for (unsigned d = 0; d < 256; ++d) {
+                const uint32_t got = blend.over(0xFF000000u | (255 - d) << 16 | d << 8 | d);
+                const unsigned red = (c * w + (255 - d) * (255 - w) + 127) / 255;
+                const unsigned green = ((255 - c) * w + d * (255 - w) + 127) / 255;
+                const unsigned blue = (c * w + d * (255 - w) + 127) / 255;
+                const uint32_t want = 0xFF000000u | red << 16 | green << 8 | blue;
+                if (got != want) {
+                    ASSERT_EQ(got, want) << "weight " << w << ", colour " << c << ", pixel " << d;
+                }
+            }
+        }
+}
+
+}  // namespace
