@@ -130,7 +130,8 @@ TEST(BeginnerLibraryInformations, ShowsTheWholeTextInsideTheWindowUntilEscape) {
     ASSERT_EQ(window.geometry().width, 640);
     ASSERT_EQ(window.geometry().height, 480);
     const e2e::Image shown = window.capture();
-    window.save_screenshot("beginner_10_library_informations");
+    // the text shows the source address, by default the folder the library was built from
+    window.save_screenshot("beginner_10_library_informations", e2e::Picture::varies);
 
     // Green text on black only (the box's outline and background are black too).
     EXPECT_EQ(shown.count_where([](e2e::Rgb c) {
