@@ -3,6 +3,8 @@
 #   tools/fuzz.sh                     lists the targets, one a line
 #   tools/fuzz.sh TARGET [SECONDS]    runs TARGET for SECONDS (default 300) from its seed corpus
 #                                     tests/fuzz/corpus/TARGET; exits non-zero on any finding
+#   tools/fuzz.sh --built TARGET ...  the same, the tree being built already (so that several
+#                                     targets can run at once)
 # A run keeps what it learns in build-sanitize/fuzz/corpus/TARGET, and writes each input that
 # crashed, leaked, timed out or ran out of memory in build-sanitize/fuzz/findings/TARGET, from
 # where `build-sanitize/fuzz/TARGET FILE` replays it.
@@ -11,6 +13,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 tree=build-sanitize
 
+built=0
+if [ "${1:-}" = "--built" ]; then
+    built=1
+    shift
+fi
 if [ $# -eq 0 ]; then
     for source in tests/fuzz/fuzz_*.cpp; do
         basename "$source" .cpp
@@ -24,10 +31,12 @@ if [ ! -f "tests/fuzz/$target.cpp" ]; then
     "$0" >&2
     exit 2
 fi
-if [ ! -x "$tree/fuzz/$target" ]; then
-    tools/test_sanitized.sh --build
+if [ "$built" = 0 ]; then
+    if [ ! -x "$tree/fuzz/$target" ]; then
+        tools/test_sanitized.sh --build
+    fi
+    cmake --build "$tree" --target "$target" >/dev/null
 fi
-cmake --build "$tree" --target "$target" >/dev/null
 
 learned="$tree/fuzz/corpus/$target"
 findings="$tree/fuzz/findings/$target"

@@ -117,9 +117,16 @@ e2e=(
 pattern=$(IFS='|'; echo "${e2e[*]}")
 run_ctest e2e "tests de bout en bout" -L e2e -R "$pattern"
 
+# Each fuzz target for a few seconds, as many at once as there are cores (the tree is built).
 seconds=${ZARN_FUZZ_SECONDS:-10}
+outcomes=$logs/fuzz-outcomes
+rm -rf "$outcomes"
+mkdir -p "$outcomes"
+tools/fuzz.sh | xargs -P "$(nproc)" -I{} sh -c \
+    'if tools/fuzz.sh --built "$1" "$2"; then : >"$3/$1.ok"; else : >"$3/$1.failed"; fi' \
+    sh {} "$seconds" "$outcomes"
 for target in $(tools/fuzz.sh); do
-    if tools/fuzz.sh "$target" "$seconds"; then
+    if [ -e "$outcomes/$target.ok" ]; then
         passed_count=$((passed_count + 1))
     else
         failed_count=$((failed_count + 1))
