@@ -176,8 +176,8 @@ Verdict check_audio() {
         ZARN_free_audio();
         return v;
     }
-    // SDL's reason, read right after the failure. Once the library keeps the reason of a
-    // failed ZARN_init_audio itself, take it from there instead.
+    // SDL's reason, read right after the failure (the library keeps it too, for the line of
+    // the next audio call that fails because of it).
     const char* why = SDL_GetError();
     v.detail = "la sortie audio ne s'ouvre pas (pas de carte son, ou aucun pilote audio utilisable)";
     if (why && *why) v.detail += std::string(" (SDL : ") + why + ")";
