@@ -24,7 +24,7 @@ void blend_span(int x1, int x2, int y, ZARN_Color color) {
     x2 = std::min(x2, lib.width - 1);
     const unsigned alpha = alpha_of(color);
     if (x1 > x2 || alpha == 0) return;
-    mark_drawn(y, x1, x2);
+    mark_dirty(y, x1, x2);
     uint32_t* row = lib.pixels.data() + size_t(y) * size_t(lib.width);
     if (alpha == 255) {
         std::fill(row + x1, row + x2 + 1, color);
@@ -42,7 +42,7 @@ namespace {
 void clear_image(ZARN_Color color) {
     Library& lib = library();
     lib.changed = true;
-    FillMarks& m = lib.marks;
+    DirtySpans& m = lib.dirty;
     const size_t rows = size_t(lib.height), width = size_t(lib.width);
     if (m.known && m.colour == color && m.first.size() == rows) {
         for (size_t y = 0; y < rows; ++y) {

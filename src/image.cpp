@@ -42,7 +42,7 @@ void draw_image(const ZARN_Image& image, int x, int y) {
         const uint32_t* src = image.pixels.data() + size_t(wy - y) * size_t(image.width) + size_t(left - x);
         uint32_t* dst = lib.pixels.data() + size_t(wy) * size_t(lib.width) + size_t(left);
         const int64_t count = right - left;
-        mark_drawn(wy, left, right - 1);
+        mark_dirty(wy, left, right - 1);
         int64_t wx = 0;
 #ifdef __SSE2__
         // four pixels at a time, in 16-bit lanes: (p a + d (255 - a) + 127) / 255 exactly, as

@@ -102,11 +102,12 @@ struct Pacing {
     uint64_t host_ns = 0;              // when the host was last let run (the web's event loop)
 };
 
-// What is known of the off-screen image's pixels, so that clearing it again with the colour
-// it was last cleared with rewrites only what was drawn since. When `known` is set, every
-// pixel outside the marked spans has the colour `colour`; each row's span covers the columns
-// drawn on since that clear (first > last: none). A drawing that marks nothing forgets it all.
-struct FillMarks {
+// The off-screen image's dirty spans: what is known of its pixels, so that clearing it again
+// with the colour it was last cleared with rewrites only what was drawn since. When `known` is
+// set, every pixel outside the marked spans has the colour `colour`; each row's span covers the
+// columns drawn on since that clear (first > last: none). A drawing that marks nothing forgets
+// it all.
+struct DirtySpans {
     bool known = false;
     uint32_t colour = 0;
     std::vector<int32_t> first, last;
@@ -124,7 +125,7 @@ struct Library {
     int width = 0;
     int height = 0;
     bool full_screen = false;
-    FillMarks marks;
+    DirtySpans dirty;
     // Drawn on since the program last had the image shown (by ZARN_actualise_window or an
     // input box's wait): set by every change of the pixels, cleared by those shows only.
     bool changed = false;
@@ -227,18 +228,18 @@ private:
 inline uint32_t mix(uint32_t dst, ZARN_Color color, unsigned alpha) { return Blend(color, alpha).over(dst); }
 
 // Every change to the off-screen image's pixels either marks what it changes (the columns x1
-// to x2 of row y, inside the image) or forgets what was known (see FillMarks).
-inline void mark_drawn(int64_t y, int64_t x1, int64_t x2) {
+// to x2 of row y, inside the image) or forgets what was known (see DirtySpans).
+inline void mark_dirty(int64_t y, int64_t x1, int64_t x2) {
     library().changed = true;
-    FillMarks& m = library().marks;
+    DirtySpans& m = library().dirty;
     if (!m.known || x1 > x2) return;
     int32_t& first = m.first[size_t(y)];
     int32_t& last = m.last[size_t(y)];
     first = std::min(first, int32_t(x1));
     last = std::max(last, int32_t(x2));
 }
-inline void forget_fill() {
-    library().marks.known = false;
+inline void forget_dirty_spans() {
+    library().dirty.known = false;
     library().changed = true;
 }
 

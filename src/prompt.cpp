@@ -379,7 +379,7 @@ struct SavedArea {
         if (lib.width != image_width || lib.height != image_height || x1 > x2 || y1 > y2) return;
         const size_t row_length = size_t(x2 - x1 + 1);
         for (int row = y1; row <= y2; ++row) {
-            mark_drawn(row, x1, x2);
+            mark_dirty(row, x1, x2);
             std::copy_n(pixels.begin() + size_t(row - y1) * row_length, row_length,
                         lib.pixels.begin() + size_t(row) * size_t(lib.width) + size_t(x1));
         }

@@ -179,7 +179,7 @@ public:
         Library& lib = library();
         pixels_ = lib.pixels.data();
         image_width_ = size_t(lib.width);
-        forget_fill();  // cheaper than marking every row of a large area
+        forget_dirty_spans();  // cheaper than marking every row of a large area
     }
 
     // Stamps for a very large shape are not kept for the next one.
@@ -600,7 +600,7 @@ void ZARN_draw_point(int x, int y, ZARN_Color color) {
         return;
     }
     const unsigned alpha = zarn::alpha_of(color);
-    zarn::forget_fill();
+    zarn::forget_dirty_spans();
     uint32_t& dst = lib.pixels[size_t(y) * size_t(lib.width) + size_t(x)];
     if (alpha == 255)
         dst = color;
@@ -614,7 +614,7 @@ void ZARN_draw_line(int x1, int y1, int x2, int y2, ZARN_Color color) {
         if (!lib.window) return zarn::warn_no_window("ZARN_draw_line", "ne dessine rien");
         const unsigned alpha = zarn::alpha_of(color);
         if (alpha == 0) return;
-        zarn::forget_fill();
+        zarn::forget_dirty_spans();
         uint32_t* const pixels = lib.pixels.data();
         const size_t width = size_t(lib.width);
         // the walk gives only pixels inside the image

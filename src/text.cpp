@@ -220,7 +220,7 @@ void blend_runs(const Entry& line, int64_t x, int64_t y, ZARN_Color color, const
         const int64_t from = std::max(x + run.x, clip.left);
         const int64_t to = std::min(x + run.x + run.length, clip.right);
         if (from >= to) continue;
-        mark_drawn(py, from, to - 1);
+        mark_dirty(py, from, to - 1);
         blend_coverage(lib.pixels.data() + size_t(py) * size_t(lib.width) + size_t(from),
                        line.coverage.data() + run.offset + size_t(from - x - run.x), size_t(to - from),
                        color, weights);
@@ -239,7 +239,7 @@ void blend_surface(const SDL_Surface* s, int rows, int64_t x, int64_t y, ZARN_Co
     std::optional<Weights> table;
     if (alpha != 255) weights = &table.emplace(alpha);
     for (int64_t py = top; py < bottom; ++py) {
-        mark_drawn(py, left, right - 1);
+        mark_dirty(py, left, right - 1);
         const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
                                                                 size_t(py - y) * size_t(s->pitch)) +
                               (left - x);

@@ -192,7 +192,7 @@ void close_window() {
     lib.window_surface = false;
     lib.pixels.clear();
     lib.pixels.shrink_to_fit();
-    forget_fill();
+    forget_dirty_spans();
     lib.shown.clear();
     lib.shown.shrink_to_fit();
     lib.width = lib.height = 0;
@@ -348,7 +348,7 @@ void create_window(const char* title, int width, int height) {
     }
     platform::keep_display_connection();
     lib.pixels.swap(pixels);
-    forget_fill();
+    forget_dirty_spans();
     lib.shown.swap(shown);
     lib.width = width;
     lib.height = height;
@@ -397,7 +397,7 @@ void change_window_size(int width, int height) {
                     pixels.begin() + size_t(y) * width);
     lib.pixels.swap(pixels);
     const bool drawn = lib.changed;  // a new size is no drawing
-    forget_fill();
+    forget_dirty_spans();
     lib.changed = drawn;
     lib.width = width;
     lib.height = height;
@@ -501,7 +501,7 @@ void ZARN_load_screen(void) {
             return;
         }
         if (saved.pixels.empty()) return;
-        zarn::forget_fill();
+        zarn::forget_dirty_spans();
         if (saved.width == lib.width && saved.height == lib.height) {
             std::copy(saved.pixels.begin(), saved.pixels.end(), lib.pixels.begin());
             return;

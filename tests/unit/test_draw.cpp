@@ -189,7 +189,7 @@ TEST(ClearWindow, PaintsTheWholeWindowAtAnySize) {
         std::vector<uint32_t> want = lib.pixels;
         ZARN_draw_filled_rectangle(0, 0, w, h, glass);
         want.swap(lib.pixels);
-        zarn::forget_fill();  // the pixels were put back behind the image's back
+        zarn::forget_dirty_spans();  // the pixels were put back behind the image's back
         ZARN_clear_window(glass);
         EXPECT_TRUE(lib.pixels == want) << w << " x " << h;
     }
