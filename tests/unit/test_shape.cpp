@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <random>
@@ -16,6 +17,19 @@
 #include <vector>
 
 #include "internal.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZARN_SHAPE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZARN_SHAPE_SANITIZED 1
+#endif
+#endif
+#if ZARN_SHAPE_SANITIZED
+constexpr double kSanitizerSlowdown = 4;
+#else
+constexpr double kSanitizerSlowdown = 1;
+#endif
 
 namespace {
 
@@ -140,11 +154,19 @@ protected:
         clear();
         return c;
     }
-    // Seconds that `draw` takes.
+    // Seconds of processor time that `draw` takes on this thread: what the drawing costs, not
+    // how long a busy machine left it waiting for a core. The sanitizers' slowdown is taken
+    // off, so that one bound serves both builds; a drawing whose cost grows with the shape's
+    // size rather than with what is visible still takes far longer.
     static double seconds(const std::function<void()>& draw) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = thread_seconds();
         draw();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return (thread_seconds() - start) / kSanitizerSlowdown;
+    }
+    static double thread_seconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
     }
 };
 
