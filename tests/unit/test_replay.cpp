@@ -213,6 +213,13 @@ TEST(Replay, RunsNothingOfAFileItCannotReplay) {
         {std::string(kHeader) + "end 1 1\n@2 1 ZARN_get_time t 1\n", "ligne 12 : rien ne peut suivre"},
         {std::string(kHeader) + "@2 1 ZARN_\xff t 1\n", "ligne 11 : enregistrement illisible"},
         {"ZARN-SCENARI 1\n", "n'est ni un enregistrement"},
+        {std::string(kHeader) + "@2 1 ZARN_get_time t " + std::string(70000, '7') + "\n", "ligne 11 : ligne trop longue"},
+        {std::string(kHeader) + [] {
+             std::string many;
+             for (int i = 0; i <= 2000000; ++i) many += "@2 1 ZARN_get_time t 1\n";
+             return many;
+         }(), "ligne 2000010 : trop d'enregistrements"},
+        {"ZARN-RECORD 99999999999999999999\n", "n'est ni un enregistrement"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.message);
