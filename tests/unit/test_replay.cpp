@@ -216,9 +216,9 @@ TEST(Replay, RunsNothingOfAFileItCannotReplay) {
         {std::string(kHeader) + "@2 1 ZARN_get_time t " + std::string(70000, '7') + "\n", "ligne 11 : ligne trop longue"},
         {std::string(kHeader) + [] {
              std::string many;
-             for (int i = 0; i <= 2000000; ++i) many += "@2 1 ZARN_get_time t 1\n";
+             for (int i = 0; i <= 1000000; ++i) many += "@2 1 ZARN_get_time t 1\n";
              return many;
-         }(), "ligne 2000010 : trop d'enregistrements"},
+         }(), "ligne 1000010 : trop d'enregistrements"},
         {"ZARN-RECORD 99999999999999999999\n", "n'est ni un enregistrement"},
     };
     for (const Refused& c : cases) {
