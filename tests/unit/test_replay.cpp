@@ -13,6 +13,7 @@
 
 #include "ZARN/ZARN_all.h"
 #include "hashes.h"
+#include "random_integer.h"
 #include "record_format.h"
 #include "session.h"
 
@@ -130,6 +131,11 @@ void draw_and_show() {
 
 void nothing() {}
 
+void draw_random() {
+    ZARN_create_window("t", "t", 100, 100);
+    for (int i = 0; i < 3; ++i) std::printf("%d\n", ZARN_get_random_integer(1, 1000000));
+}
+
 struct Case {
     const char* name;
     std::string records;  // after the header
@@ -150,7 +156,16 @@ TEST(Replay, GivesTheProgramWhatTheRecordingSays) {
     std::snprintf(late_frame_line, sizeof late_frame_line, "@%d 5 ZARN_actualise_window F %016llx\n", 3,
                   (unsigned long long)red);
     std::snprintf(frame_line, sizeof frame_line, "@%d 5 ZARN_actualise_window F %016llx\n", 2, (unsigned long long)red);
+    // the header's seed (7) instead of the system's entropy
+    const std::string seeded = [] {
+        std::seed_seq seed{7u, 0u};
+        std::mt19937_64 engine(seed);
+        std::string out;
+        for (int i = 0; i < 3; ++i) out += std::to_string(zarn::uniform_integer(engine, 1, 1000000)) + "\n";
+        return out;
+    }();
     const Case cases[] = {
+        {"hasard", "end 1 5\n", draw_random, seeded.c_str(), "fin : raison=fin-du-programme appels=1 images=0 écarts=0"},
         // the first press's text wait gave up: its text comes late, in a later call, and is
         // dropped; the second press's text comes in time
         {"texte tardif", "@2.0 3 ZARN_wait_keyboard K 97 0 d -1 0\n@2.1 25 ZARN_wait_keyboard X\n"
