@@ -237,6 +237,10 @@ public:
     size_t raw_size = 0;
     uint64_t last_hash = 0;
 
+    ~Engine() {
+        if (report_fd >= 0) ::close(report_fd);
+    }
+
     Moment now() {
         moment.virtual_ns = clock - kClockOrigin;
         return moment;
@@ -357,7 +361,10 @@ void check_stop() {
 }  // namespace
 
 bool start(const std::string& name, const std::string& text, const std::string& out_dir, double speed) {
-    auto* e = new Engine;  // never destroyed: it reports at exit
+    // kept once the replay starts (never destroyed then: it reports at exit); dropped if it
+    // cannot start
+    auto owned = std::make_unique<Engine>();
+    Engine* e = owned.get();
     e->file_name = name;
     e->out_dir = out_dir;
     e->speed = speed;
@@ -412,7 +419,7 @@ bool start(const std::string& name, const std::string& text, const std::string& 
                "(« ZARN-SCENARIO 1 ») : rien n'est exécuté", name.c_str());
         return false;
     }
-    engine = e;
+    engine = owned.release();
     std::atexit(at_exit);
     return true;
 }
