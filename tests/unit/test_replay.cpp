@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include <SDL2/SDL.h>
+
 #include "ZARN/ZARN_all.h"
 #include "hashes.h"
 #include "random_integer.h"
@@ -131,6 +133,17 @@ void draw_and_show() {
 
 void nothing() {}
 
+// The window's close button, as SDL tells it: it stops a replay, without the exit function.
+void close_button() {
+    ZARN_create_window("t", "t", 100, 100);
+    ZARN_execute_at_exit(on_close, nullptr);
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    ZARN_get_event(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    std::printf("pas arrêté\n");
+}
+
 void draw_random() {
     ZARN_create_window("t", "t", 100, 100);
     for (int i = 0; i < 3; ++i) std::printf("%d\n", ZARN_get_random_integer(1, 1000000));
@@ -196,6 +209,8 @@ TEST(Replay, GivesTheProgramWhatTheRecordingSays) {
          "fin : raison=fin-du-programme appels=2 images=1 écarts=1"},
         {"autre appel", "@2 5 ZARN_get_time t 5\n" + std::string(late_frame_line) + "end 3 6\n",
          draw_and_show, "", "fin : raison=fin-du-programme appels=2 images=1 écarts=3"},
+        {"bouton de fermeture", "@5 10 ZARN_get_event t 1\nend 9 50\n", close_button, "",
+         "fin : raison=fermeture appels=2 images=0 écarts=0"},
         // the session's window could not open: the program ends there, as it did then
         {"sans fenêtre", "", wait_two_keys, "", "fin : raison=fin-du-programme appels=1 images=0 écarts=0", 1},
         {"fin précoce", "@2.0 3 ZARN_wait_keyboard K 97 0 d 0 0\nend 9 50\n", nothing, "",
