@@ -7,6 +7,7 @@
 
 #include "clock.h"
 #include "internal.h"
+#include "platform.h"
 
 namespace zarn {
 
@@ -22,7 +23,7 @@ static void current_date(int* seconds, int* minutes, int* hours, int* day, int* 
                          int* year, int* day_of_the_week) {
     const std::time_t now = std::time(nullptr);  // the one instant all fields come from
     std::tm local{};
-    if (!localtime_r(&now, &local)) return;
+    if (!platform::local_time(now, local)) return;
     // A leap second (60) is shown as the last ordinary second of its minute.
     if (seconds) *seconds = local.tm_sec > 59 ? 59 : local.tm_sec;
     if (minutes) *minutes = local.tm_min;
