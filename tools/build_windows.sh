@@ -205,4 +205,9 @@ cmake -S "$root" -B "$out/cmake" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUI
     exit 1
 }
 cmake --build "$out/cmake" -j"$jobs" --target examples
+cp "$prefix/bin/SDL2.dll" "$out/cmake/bin/"
+# The unit tests, when asked (tools/test_windows.sh asks): run under Wine.
+if [ "${ZARN_WINDOWS_TESTS:-OFF}" = ON ]; then
+    cmake --build "$out/cmake" -j"$jobs" --target windows_unit_tests
+fi
 echo "Version Windows construite dans $out/cmake ($(($(date +%s) - project_start)) s)"

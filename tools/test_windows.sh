@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Tests the Windows version under Wine: the library's unit tests cross-built for Windows, run
+# on a virtual display, then a few examples driven end to end in the rig's X servers (hello
+# world's and shapes' pictures against the gallery, medium 4's counters, a click in the zone
+# map, the animation book).
+#   tools/test_windows.sh           when build-windows/ exists (tools/build_windows.sh), else skipped
+#   tools/test_windows.sh --build   builds the Windows version first
+# Settings (environment): ZARN_WINDOWS_BUILD (default build-windows), ZARN_BUILD (the Linux
+# build that holds the rig, default build).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${ZARN_WINDOWS_BUILD:-$root/build-windows}
+linux=${ZARN_BUILD:-$root/build}
+if [ "${1:-}" != "--build" ] && [ ! -d "$out/cmake" ]; then
+    echo "Pas de version Windows dans $out (tools/build_windows.sh la construit) : tests Windows sautés."
+    exit 0
+fi
+start=$(date +%s)
+# The unit tests are built with the library (an up-to-date build costs a few seconds).
+ZARN_WINDOWS_TESTS=ON bash "$root/tools/build_windows.sh"
+bash "$root/tools/install_dependencies.sh" --tests --windows
+if [ ! -f "$linux/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_BUILD_TESTS=ON >/dev/null
+fi
+cmake --build "$linux" -j"${ZARN_WINDOWS_JOBS:-4}" --target windows_test_wine >/dev/null
+
+# A prefix of its own, removed at the end, with the processes started here ended by their ids.
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPATH="Z:$out/cmake/bin"  # SDL2.dll for the unit tests
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The prefix's one wineserver, started here so that it can be ended by its id; it stays while
+# the tests run, rather than being started again by every program.
+start_wineserver() {
+    wineserver -f -p >/dev/null 2>&1 &
+    wineserver_pid=$!
+    pids+=("$wineserver_pid")
+}
+stop_wineserver() {
+    kill "$wineserver_pid" 2>/dev/null || true
+    wait "$wineserver_pid" 2>/dev/null || true
+}
+
+# ---------------------------------------------------------------- unit tests, on a virtual display
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=("$!")
+read -r -t 15 number <&"$displayfd" || { echo "Xvfb n'a pas démarré" >&2; exit 1; }
+export DISPLAY=":$number"
+start_wineserver
+wineboot -i >/dev/null 2>&1
+failed=0
+units=0
+cd "$root"
+for test in "$out"/cmake/tests/unit_*.exe; do
+    units=$((units + 1))
+    if ! log=$(timeout 300 wine "$test" 2>&1) || ! grep -q '^\[  PASSED  \]' <<<"$log" || grep -q '^\[  FAILED  \]' <<<"$log"; then
+        echo "$log" | tail -n 40
+        echo "ÉCHEC : $(basename "$test") sous Wine"
+        failed=$((failed + 1))
+    fi
+done
+echo "Tests unitaires sous Wine : $((units - failed)) programmes réussis sur $units"
+# The desktop that Wine opened on this display ends with its server.
+stop_wineserver
+unset DISPLAY
+
+# ---------------------------------------------------------------- examples, end to end
+start_wineserver
+if ! ZARN_WINDOWS_BIN="$out/cmake/bin" "$linux/tests/windows_test_wine"; then
+    failed=$((failed + 1))
+fi
+stop_wineserver
+echo "Tests Windows : $(($(date +%s) - start)) s"
+[ "$failed" -eq 0 ]
