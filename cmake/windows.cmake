@@ -33,8 +33,9 @@ set_target_properties(pugixml::pugixml PROPERTIES
 # The library prints through MinGW's C99 printf (%lld, %zu), not msvcrt's own.
 add_compile_definitions(__USE_MINGW_ANSI_STDIO=1)
 
+# The debugging sections are left out of the DLL and the programs (-s): a student's download.
 set(ZARN_WINDOWS_STATIC_RUNTIME -static-libgcc -static-libstdc++
-    -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic)
+    -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic -s)
 
 # What the DLL exports: the ZARN_ functions that the public headers declare, listed in a .def
 # file, and nothing else (with link-time optimisation, GNU ld would otherwise export nothing

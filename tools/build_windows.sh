@@ -211,3 +211,58 @@ if [ "${ZARN_WINDOWS_TESTS:-OFF}" = ON ]; then
     cmake --build "$out/cmake" -j"$jobs" --target windows_unit_tests
 fi
 echo "Version Windows construite dans $out/cmake ($(($(date +%s) - project_start)) s)"
+
+# ---------------------------------------------------------------- the zip
+# bin/ with the DLLs, the examples and their data/ beside them (an example double-clicked runs
+# in its own folder), include/, lib/ for MinGW, pkg-config and CMake wherever the folder is
+# unpacked, data/, the examples' sources, and the French LISEZMOI.txt.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/cmake/CMakeCache.txt")
+name=zarn-$version-windows-x86_64
+stage=$out/$name
+rm -rf "$stage" "$out/$name.zip"
+mkdir -p "$stage/bin" "$stage/lib/pkgconfig" "$stage/lib/cmake/ZARN"
+cp "$out"/cmake/bin/*.exe "$out"/cmake/bin/*.dll "$stage/bin/"
+cp -r "$root/data" "$stage/bin/data"
+cp -r "$root/data" "$root/include" "$root/beginner" "$root/medium" "$root/advanced" "$stage/"
+rm -f "$stage/include/ZARN/"*.in
+cp "$root/LICENSE" "$root/gpl.txt" "$stage/"
+cp "$out/cmake/libZARN-0.dll.a" "$out/cmake/libZARN-0.def" "$stage/lib/"
+cat >"$stage/lib/pkgconfig/zarn-0.pc" <<PC
+prefix=\${pcfiledir}/../..
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: ZARN
+Description: Small 2-D multimedia library for students: window, drawing, texts, events, images, sound
+Version: $version
+Cflags: -I\${includedir}
+Libs: -L\${libdir} -lZARN-0
+PC
+cat >"$stage/lib/cmake/ZARN/ZARNConfig.cmake" <<'CONFIG'
+# The ZARN package for Windows: find_package(ZARN) gives the imported target ZARN::ZARN,
+# libZARN-0.dll with its import library and its include directory.
+get_filename_component(_zarn_prefix "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+if(NOT TARGET ZARN::ZARN)
+    add_library(ZARN::ZARN SHARED IMPORTED)
+    set_target_properties(ZARN::ZARN PROPERTIES
+        IMPORTED_LOCATION "${_zarn_prefix}/bin/libZARN-0.dll"
+        IMPORTED_IMPLIB "${_zarn_prefix}/lib/libZARN-0.dll.a"
+        INTERFACE_INCLUDE_DIRECTORIES "${_zarn_prefix}/include")
+endif()
+unset(_zarn_prefix)
+CONFIG
+cat >"$stage/lib/cmake/ZARN/ZARNConfigVersion.cmake" <<VERSION
+set(PACKAGE_VERSION "$version")
+if(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION OR NOT PACKAGE_FIND_VERSION_MAJOR STREQUAL "${version%%.*}")
+    set(PACKAGE_VERSION_COMPATIBLE FALSE)
+else()
+    set(PACKAGE_VERSION_COMPATIBLE TRUE)
+    if(PACKAGE_FIND_VERSION STREQUAL PACKAGE_VERSION)
+        set(PACKAGE_VERSION_EXACT TRUE)
+    endif()
+endif()
+VERSION
+# The French guide, with Windows' line ends for the Notepad.
+sed -e "s/@VERSION@/$version/" -e 's/$/\r/' "$root/tools/windows/LISEZMOI.txt" >"$stage/LISEZMOI.txt"
+(cd "$out" && rm -f "$name.zip" && zip -qr -9 "$name.zip" "$name")
+echo "Paquet prêt : $out/$name.zip ($(du -k "$out/$name.zip" | cut -f1) Kio)"

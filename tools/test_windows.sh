@@ -69,6 +69,31 @@ for test in "$out"/cmake/tests/unit_*.exe; do
     fi
 done
 echo "Tests unitaires sous Wine : $((units - failed)) programmes réussis sur $units"
+
+# A student's program built against the unpacked zip, as LISEZMOI.txt says: with gcc, with
+# pkg-config, and with CMake; each prints the same line.
+zip=$(ls "$out"/zarn-*-windows-x86_64.zip)
+unzip -q "$zip" -d "$work/unpacked"
+zarn=$(ls -d "$work"/unpacked/zarn-*)
+student=$root/tests/windows/student
+mkdir -p "$work/student"
+x86_64-w64-mingw32-gcc-posix -Wall -Wextra -Werror "$student/student.c" -o "$work/student/with_gcc.exe" \
+    -I"$zarn/include" -L"$zarn/lib" -lZARN-0
+x86_64-w64-mingw32-gcc-posix -Wall -Wextra -Werror "$student/student.c" -o "$work/student/with_pkg_config.exe" \
+    $(PKG_CONFIG_LIBDIR="$zarn/lib/pkgconfig" pkg-config --cflags --libs zarn-0)
+cmake -S "$student" -B "$work/student/cmake" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_PREFIX_PATH="$zarn" -DCMAKE_FIND_ROOT_PATH="$zarn" >/dev/null
+cmake --build "$work/student/cmake" >/dev/null
+cp "$work/student/cmake/student.exe" "$work/student/with_cmake.exe"
+expected='C:\jeux/images/été.png|été.png|C:\jeux/images|1'
+for program in with_gcc with_pkg_config with_cmake; do
+    got=$(WINEPATH="Z:$zarn/bin" wine "$work/student/$program.exe" 2>&1 | tr -d '\r')
+    if [ "$got" != "$expected" ]; then
+        echo "ÉCHEC : le programme d'un élève compilé $program écrit « $got » au lieu de « $expected »"
+        failed=$((failed + 1))
+    fi
+done
+echo "Programme d'un élève contre le zip : compilé avec gcc, pkg-config et CMake"
 # The desktop that Wine opened on this display ends with its server.
 stop_wineserver
 unset DISPLAY
