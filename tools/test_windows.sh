@@ -23,7 +23,25 @@ bash "$root/tools/install_dependencies.sh" --tests --windows
 if [ ! -f "$linux/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_BUILD_TESTS=ON >/dev/null
 fi
-cmake --build "$linux" -j"${ZARN_WINDOWS_JOBS:-4}" --target windows_test_wine >/dev/null
+cmake --build "$linux" -j"${ZARN_WINDOWS_JOBS:-4}" --target windows_test_wine ZARN >/dev/null
+failed=0
+
+# The DLL exports exactly the ZARN_ functions that the Linux library exports, no more, no less.
+exports() {
+    x86_64-w64-mingw32-objdump -p "$1" |
+        sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk 'NF >= 2 && $NF != "Table" { print $NF }' | sort
+}
+linux_exports=$(nm -D --defined-only "$linux/lib/libZARN-0.so" | awk '{ print $3 }' | sort)
+if ! difference=$(diff <(echo "$linux_exports") <(exports "$out/cmake/bin/libZARN-0.dll")); then
+    echo "ÉCHEC : les fonctions exportées par libZARN-0.dll diffèrent de celles de la bibliothèque Linux :"
+    echo "$difference"
+    failed=$((failed + 1))
+elif [ "$(echo "$linux_exports" | grep -c '^ZARN_')" -ne "$(echo "$linux_exports" | wc -l)" ]; then
+    echo "ÉCHEC : la bibliothèque Linux exporte autre chose que des fonctions ZARN_"
+    failed=$((failed + 1))
+else
+    echo "libZARN-0.dll exporte exactement les $(echo "$linux_exports" | wc -l) fonctions ZARN_"
+fi
 
 # A prefix of its own, removed at the end, with the processes started here ended by their ids.
 work=$(mktemp -d)
@@ -57,7 +75,6 @@ read -r -t 15 number <&"$displayfd" || { echo "Xvfb n'a pas démarré" >&2; exit
 export DISPLAY=":$number"
 start_wineserver
 wineboot -i >/dev/null 2>&1
-failed=0
 units=0
 cd "$root"
 for test in "$out"/cmake/tests/unit_*.exe; do

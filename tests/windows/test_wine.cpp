@@ -194,3 +194,47 @@ TEST_F(Wine, AnimationBookPlaysBothAnimations) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ the examples browser
+namespace browser_view {
+
+const Rgb kLevelBadge[3] = {Rgb(90, 200, 120), Rgb(240, 170, 60), Rgb(225, 95, 95)};
+const Rgb kMissingBadge(85, 85, 85), kStatusText(185, 192, 205), kFailureText(240, 130, 110);
+const Rect kBadgeColumns{0, 30, 46, 640};
+const Rect kPanelBottom{684, 466, 316, 190};
+
+bool ink(Rgb c, Rgb p) {
+    auto near = [](int a, int b) { return a - b <= 24 && b - a <= 24; };
+    return near(c.r, p.r) && near(c.g, p.g) && near(c.b, p.b);
+}
+long count_ink(const Image& image, Rgb c, const Rect& area) {
+    return image.count_where([c](Rgb p) { return ink(c, p); }, area);
+}
+
+}  // namespace browser_view
+
+// The browser finds the 32 .exe files beside it, starts one with its output read through pipes,
+// and tells how it ended.
+TEST_F(Wine, BrowserListsTheExamplesAndRunsOne) {
+    using namespace browser_view;
+    e2e::Display display;
+    WineProgram browser(display, "zarn_examples_browser");
+    e2e::Window window = display.find_window("ZARN - exemples", browser, 30, 0.5);
+    const Image list = window.capture();
+    EXPECT_EQ(list.count(kMissingBadge, kBadgeColumns), 0) << "an example listed as not built";
+    for (const Rgb& badge : kLevelBadge) EXPECT_GT(list.count(badge, kBadgeColumns), 0);
+
+    // the last example, advanced 12 (paths), writes its lines and ends at once
+    window.key("End");
+    const long before = count_ink(window.capture(), kStatusText, kPanelBottom);
+    window.key("Return");
+    const Image after = window.wait_until(
+        [&](const Image& i) { return count_ink(i, kStatusText, kPanelBottom) > before + 200; },
+        "the panel telling the end of advanced 12", 30);
+    EXPECT_EQ(count_ink(after, kFailureText, kPanelBottom), 0) << "the run was told as a failure";
+
+    window.key("Escape");
+    const e2e::Exit end = browser.wait_exit(10);
+    EXPECT_TRUE(end.exited) << browser.describe();
+    EXPECT_EQ(end.status, 0);
+}
