@@ -111,6 +111,17 @@ for program in with_gcc with_pkg_config with_cmake; do
     fi
 done
 echo "Programme d'un élève contre le zip : compilé avec gcc, pkg-config et CMake"
+
+# Advanced 12 prints under Windows what it prints under Linux, its folders aside, with '/'.
+if [ -x "$linux/bin/advanced_12_paths" ]; then
+    normal() { grep -v -e '^Répertoire temporaire' -e '^Répertoire personnel' | sed "s|Z:$root|$root|g"; }
+    if ! difference=$(diff <("$linux/bin/advanced_12_paths" | normal) \
+            <(wine "$out/cmake/bin/advanced_12_paths.exe" 2>&1 | tr -d '\r' | normal)); then
+        echo "ÉCHEC : advanced 12 n'écrit pas sous Wine ce qu'il écrit sous Linux :"
+        echo "$difference"
+        failed=$((failed + 1))
+    fi
+fi
 # The desktop that Wine opened on this display ends with its server.
 stop_wineserver
 unset DISPLAY
