@@ -53,8 +53,7 @@ if wants --windows; then
     # The -posix compilers: the win32 thread model has no std::thread.
     packages+=(
         gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-        mingw-w64-x86-64-dev mingw-w64-tools wine wine64 dpkg-dev xz-utils zip unzip
-        xvfb xdotool x11-utils python3
+        mingw-w64-x86-64-dev mingw-w64-tools wine wine64 dpkg-dev xz-utils zip unzip xvfb
     )
 fi
 

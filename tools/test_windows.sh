@@ -98,19 +98,36 @@ x86_64-w64-mingw32-gcc-posix -Wall -Wextra -Werror "$student/student.c" -o "$wor
     -I"$zarn/include" -L"$zarn/lib" -lZARN-0
 x86_64-w64-mingw32-gcc-posix -Wall -Wextra -Werror "$student/student.c" -o "$work/student/with_pkg_config.exe" \
     $(PKG_CONFIG_LIBDIR="$zarn/lib/pkgconfig" pkg-config --cflags --libs zarn-0)
+x86_64-w64-mingw32-g++-posix -x c++ -Wall -Wextra -Werror "$student/student.c" -o "$work/student/with_gxx.exe" \
+    -I"$zarn/include" -L"$zarn/lib" -lZARN-0 -static-libgcc -static-libstdc++
+# In C++ after <cstdio>, MinGW's NULL is 0LL: advanced 12's ZARN_build_path(..., NULL) must
+# compile without "missing sentinel".
+x86_64-w64-mingw32-g++-posix -Wall -Wextra -Werror -c "$zarn/advanced/12_paths.cpp" -o "$work/student/paths.o" \
+    -I"$zarn/include"
 cmake -S "$student" -B "$work/student/cmake" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_PREFIX_PATH="$zarn" -DCMAKE_FIND_ROOT_PATH="$zarn" >/dev/null
 cmake --build "$work/student/cmake" >/dev/null
 cp "$work/student/cmake/student.exe" "$work/student/with_cmake.exe"
 expected='C:\jeux/images/été.png|été.png|C:\jeux/images|1'
-for program in with_gcc with_pkg_config with_cmake; do
+for program in with_gcc with_gxx with_pkg_config with_cmake; do
     got=$(WINEPATH="Z:$zarn/bin" wine "$work/student/$program.exe" 2>&1 | tr -d '\r')
     if [ "$got" != "$expected" ]; then
         echo "ÉCHEC : le programme d'un élève compilé $program écrit « $got » au lieu de « $expected »"
         failed=$((failed + 1))
     fi
 done
-echo "Programme d'un élève contre le zip : compilé avec gcc, pkg-config et CMake"
+# One built for the UCRT instead is told so, in one line, when the library starts.
+printf 'LIBRARY ucrtbase.dll\nEXPORTS\n__stdio_common_vfprintf\n' >"$work/student/ucrt.def"
+x86_64-w64-mingw32-dlltool -d "$work/student/ucrt.def" -l "$work/student/libucrt_probe.a"
+x86_64-w64-mingw32-gcc-posix "$student/ucrt_probe.c" -o "$work/student/ucrt_probe.exe" -I"$zarn/include" \
+    -L"$zarn/lib" -lZARN-0 -L"$work/student" -lucrt_probe
+told=$(WINEPATH="Z:$zarn/bin" wine "$work/student/ucrt_probe.exe" 2>&1 >/dev/null | tr -d '\r')
+if [ "$(grep -c '^ZARN : ce programme est compilé pour un autre environnement C' <<<"$told")" != 1 ] ||
+    [ "$(wc -l <<<"$told")" != 1 ]; then
+    echo "ÉCHEC : un programme compilé pour l'UCRT n'est pas signalé en une ligne (« $told »)"
+    failed=$((failed + 1))
+fi
+echo "Programme d'un élève contre le zip : compilé avec gcc, g++, pkg-config et CMake ; l'UCRT signalée"
 
 # Advanced 12 prints under Windows what it prints under Linux, its folders aside, with '/'.
 if [ -x "$linux/bin/advanced_12_paths" ]; then

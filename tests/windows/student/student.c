@@ -1,6 +1,6 @@
 /* A student's C program built against the unpacked zip: the library's strings freed with the
  * program's own free(), a formatted number through the library's printf, a path with an
- * accent. tools/test_windows.sh builds it with gcc, with pkg-config and with CMake. */
+ * accent. tools/test_windows.sh builds it with gcc, with g++, with pkg-config and with CMake. */
 #include <ZARN/ZARN_all.h>
 
 #include <stdio.h>
