@@ -6,9 +6,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,38 @@ TEST_F(Folder, InsideAFolderIsJudgedByTheOpenedFile) {
             zarn::platform::close_file(fd);
         }
     }
+}
+
+// The library formats with MinGW's C99 printf, not msvcrt's, whose %zu, %lld and %hhd are not
+// C99's, whose exponents have three digits, and whose long double is a double (Wine's msvcrt
+// reads %Lg wrong too): what ZARN_draw_formatted_text draws is the text written out by hand.
+TEST(WindowsPrintf, FormattedTextsFollowC99) {
+    ZARN_create_window("printf", "printf", 400, 40);
+    const ZARN_Color white = ZARN_rgba(255, 255, 255, 255);
+    std::vector<uint32_t>& pixels = zarn::library().pixels;
+    auto drawn = [&](const std::function<void()>& draw) {
+        std::fill(pixels.begin(), pixels.end(), 0xFF000000u);
+        draw();
+        return pixels;
+    };
+    struct Case {
+        const char* expected;
+        std::function<void()> formatted;
+    };
+    const size_t big = size_t(1) << 40;
+    for (const Case& c : {
+             Case{"1099511627776 octets", [&] { ZARN_draw_formatted_text(2, 10, white, "%zu octets", big); }},
+             Case{"-9000000000 / 18446744073709551615",
+                  [&] { ZARN_draw_formatted_text(2, 10, white, "%lld / %llu", -9000000000LL, ~0ULL); }},
+             Case{"-1 et 1.5", [&] { ZARN_draw_formatted_text(2, 10, white, "%hhd et %g", (signed char)-1, 1.5); }},
+             Case{"1.5 et 1.000000e+05", [&] { ZARN_draw_formatted_text(2, 10, white, "%Lg et %e", 1.5L, 1e5); }},
+         }) {
+        const std::vector<uint32_t> want = drawn([&] { ZARN_draw_text(2, 10, c.expected, white); });
+        ASSERT_GT(std::count_if(want.begin(), want.end(), [](uint32_t p) { return p != 0xFF000000u; }), 100)
+            << "nothing drawn: no window";
+        EXPECT_EQ(drawn(c.formatted), want) << c.expected;
+    }
+    ZARN_free_window();
 }
 
 TEST(WindowsTime, TheLocalDateIsTold) {
