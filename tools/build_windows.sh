@@ -224,6 +224,7 @@ mkdir -p "$stage/bin" "$stage/lib/pkgconfig" "$stage/lib/cmake/ZARN"
 cp "$out"/cmake/bin/*.exe "$out"/cmake/bin/*.dll "$stage/bin/"
 cp -r "$root/data" "$stage/bin/data"
 cp -r "$root/data" "$root/include" "$root/beginner" "$root/medium" "$root/advanced" "$stage/"
+mkdir -p "$stage/docs" && cp -r "$root/docs/gallery" "$stage/docs/"  # the browser's pictures
 rm -f "$stage/include/ZARN/"*.in
 cp "$root/LICENSE" "$root/gpl.txt" "$stage/"
 cp "$out/cmake/libZARN-0.dll.a" "$out/cmake/libZARN-0.def" "$stage/lib/"

@@ -364,13 +364,22 @@ int draw_paragraph(int x, int y, const std::string& text, int width, ZARN_Color 
 }
 
 // ------------------------------------------------------------------ pictures
+// The repository's file `relative`: under the root, or else in the folder above it, where the
+// Windows zip keeps the sources and the gallery (its root being bin/, with data/ beside the
+// examples).
+std::string repository_file(const Browser& b, const std::string& relative) {
+    const std::string path = b.root + "/" + relative;
+    const std::string above = b.root + "/../" + relative;
+    return browser::regular_file_size(path) < 0 && browser::regular_file_size(above) >= 0 ? above : path;
+}
+
 // Loads the entry's picture from the repository's docs/gallery/<program>.png, once, if that
 // file exists, and fits it to the panel.
 void load_picture(const Browser& b, Entry& entry) {
     if (entry.picture_tried) return;
     entry.picture_tried = true;
     if (b.root.empty()) return;
-    std::string path = b.root + "/docs/gallery/" + entry.info->program + ".png";
+    std::string path = repository_file(b, std::string("docs/gallery/") + entry.info->program + ".png");
     if (browser::regular_file_size(path) < 0) return;
     entry.picture = ZARN_load_image(path.c_str());
     ZARN_resize_image_with_proportions(entry.picture, kPanelWidth - 2, kPictureHeight - 2);
@@ -394,7 +403,7 @@ void load_source(Browser& b, const Entry& e) {
     b.source_in_comment.clear();
     b.source_problem.clear();
     b.source_top = 0;
-    std::string path = b.root.empty() ? std::string(e.info->source) : b.root + "/" + e.info->source;
+    std::string path = b.root.empty() ? std::string(e.info->source) : repository_file(b, e.info->source);
     if (b.root.empty()) {
         b.source_problem = "Le dépôt de ZARN est introuvable : la source " + std::string(e.info->source) +
                            " ne peut pas être montrée.";
