@@ -145,7 +145,7 @@ unset DISPLAY
 
 # ---------------------------------------------------------------- examples, end to end
 start_wineserver
-if ! ZARN_WINDOWS_BIN="$out/cmake/bin" "$linux/tests/windows_test_wine"; then
+if ! ZARN_WINDOWS_BIN="$out/cmake/bin" ZARN_WINDOWS_PACKAGE_BIN="$zarn/bin" "$linux/tests/windows_test_wine"; then
     failed=$((failed + 1))
 fi
 stop_wineserver

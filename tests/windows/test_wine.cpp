@@ -24,10 +24,10 @@ std::string windows_bin() {
 // An example of the Windows build, started by Wine in the repository root (its data/ there).
 // SDL's X11 driver asked of the desktop's programs means nothing to Windows' SDL.
 struct WineProgram : e2e::Program {
-    WineProgram(const e2e::Display& display, const std::string& example)
+    WineProgram(const e2e::Display& display, const std::string& example, const std::string& bin = windows_bin())
         : e2e::Program(display, "/usr/bin/wine", e2e::Audio::dummy,
                        {"SDL_VIDEODRIVER", "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="},
-                       {windows_bin() + "/" + example + ".exe"}) {}
+                       {bin + "/" + example + ".exe"}) {}
 };
 
 bool same(const Image& a, const Image& b) {
@@ -202,6 +202,9 @@ const Rgb kLevelBadge[3] = {Rgb(90, 200, 120), Rgb(240, 170, 60), Rgb(225, 95, 9
 const Rgb kMissingBadge(85, 85, 85), kStatusText(185, 192, 205), kFailureText(240, 130, 110);
 const Rect kBadgeColumns{0, 30, 46, 640};
 const Rect kPanelBottom{684, 466, 316, 190};
+const Rect kPictureBox{689, 41, 294, 220};
+const Rect kCodeArea{56, 88, 944, 560};
+const Rgb kCode(225, 230, 238), kComment(110, 170, 90);
 
 bool ink(Rgb c, Rgb p) {
     auto near = [](int a, int b) { return a - b <= 24 && b - a <= 24; };
@@ -233,6 +236,31 @@ TEST_F(Wine, BrowserListsTheExamplesAndRunsOne) {
         "the panel telling the end of advanced 12", 30);
     EXPECT_EQ(count_ink(after, kFailureText, kPanelBottom), 0) << "the run was told as a failure";
 
+    window.key("Escape");
+    const e2e::Exit end = browser.wait_exit(10);
+    EXPECT_TRUE(end.exited) << browser.describe();
+    EXPECT_EQ(end.status, 0);
+}
+
+// Unpacked from the zip, the browser finds the examples beside it in bin/, and the gallery's
+// pictures and the sources in the folder above.
+TEST_F(Wine, BrowserOfTheZipShowsPicturesAndSources) {
+    using namespace browser_view;
+    const char* package = std::getenv("ZARN_WINDOWS_PACKAGE_BIN");
+    if (!package) GTEST_SKIP() << "ZARN_WINDOWS_PACKAGE_BIN is not set (tools/test_windows.sh sets it)";
+    e2e::Display display;
+    WineProgram browser(display, "zarn_examples_browser", package);
+    e2e::Window window = display.find_window("ZARN - exemples", browser, 30, 0.5);
+    // hello world, selected first: its picture, black with its magenta greeting
+    const Image list = window.wait_until(
+        [](const Image& i) { return i.count(e2e::kBlack, kPictureBox) > 20000; }, "hello world's picture", 10);
+    EXPECT_EQ(list.count(kMissingBadge, kBadgeColumns), 0) << "an example listed as not built";
+    EXPECT_GT(list.count_where([](Rgb p) { return e2e::shade_of(e2e::kMagenta, p); }, kPictureBox), 10);
+    window.key("s");
+    window.wait_until(
+        [](const Image& i) { return count_ink(i, kCode, kCodeArea) > 100 && count_ink(i, kComment, kCodeArea) > 100; },
+        "hello world's source, its code and its comments", 10);
+    window.key("Escape");  // back to the list
     window.key("Escape");
     const e2e::Exit end = browser.wait_exit(10);
     EXPECT_TRUE(end.exited) << browser.describe();
