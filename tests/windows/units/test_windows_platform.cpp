@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -216,6 +218,28 @@ TEST(WindowsPrintf, FormattedTextsFollowC99) {
         EXPECT_EQ(drawn(c.formatted), want) << c.expected;
     }
     ZARN_free_window();
+}
+
+// Numbers are read with '.' whatever the C runtime's locale, whose French one writes ','.
+TEST(WindowsNumbers, AreReadWhateverTheLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "French_France.1252"), nullptr);
+    char written[16];
+    std::snprintf(written, sizeof written, "%g", 3.25);
+    struct Case {
+        const char* text;
+        double value;
+        size_t used;
+    };
+    for (const Case& c : {Case{"3.25", 3.25, 4}, Case{"3,25", 3, 1}, Case{"-1e3", -1000, 4}}) {
+        double value = 0;
+        const auto result = zarn::platform::read_double(c.text, c.text + std::strlen(c.text), value);
+        EXPECT_EQ(result.ec, std::errc()) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(size_t(result.ptr - c.text), c.used) << c.text;
+    }
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_STREQ(written, "3,25") << "the French locale was not in force: the case proves nothing";
 }
 
 TEST(WindowsTime, TheLocalDateIsTold) {
