@@ -129,6 +129,18 @@ if [ "$(grep -c '^ZARN : ce programme est compilé pour un autre environnement C
 fi
 echo "Programme d'un élève contre le zip : compilé avec gcc, g++, pkg-config et CMake ; l'UCRT signalée"
 
+# In a console (Wine makes one of a terminal: `script` gives it one), the library sets the
+# console's output code page to UTF-8 while it is loaded and gives the old one back; without a
+# console, there is no code page to change.
+x86_64-w64-mingw32-gcc-posix -Wall -Wextra -Werror "$student/console_code_page.c" -o "$work/student/code_page.exe"
+in_console=$(script -qc "wine '$work/student/code_page.exe' '$zarn/bin/libZARN-0.dll'" /dev/null |
+    sed -e 's/\x1b\[[0-9]*C/ /g' -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' | tr -d '\r' | tr -s ' ' | sed 's/^ *//; s/ *$//')
+without=$(wine "$work/student/code_page.exe" "$zarn/bin/libZARN-0.dll" </dev/null 2>&1 | cat | tr -d '\r')
+if [ "$in_console" != "850 65001 850 1" ] || [ "$without" != "0 0 0 1" ]; then
+    echo "ÉCHEC : page de code de la console : « $in_console » dans une console (850 65001 850 1 attendu), « $without » sans (0 0 0 1 attendu)"
+    failed=$((failed + 1))
+fi
+
 # Advanced 12 prints under Windows what it prints under Linux, its folders aside, with '/'.
 if [ -x "$linux/bin/advanced_12_paths" ]; then
     normal() { grep -v -e '^Répertoire temporaire' -e '^Répertoire personnel' | sed "s|Z:$root|$root|g"; }
