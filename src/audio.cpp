@@ -3,7 +3,6 @@
 // No state of its own: whether the output is open is asked of the mixer each time.
 #include <SDL2/SDL_mixer.h>
 
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

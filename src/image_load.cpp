@@ -5,7 +5,6 @@
 // straight into the library's one pixel format.
 #include <SDL2/SDL_image.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>

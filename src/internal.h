@@ -358,7 +358,7 @@ void draw_box(TTF_Font* font, const BoxLayout& box, ZARN_Color border, ZARN_Colo
 
 // ------------------------------------------------------------------ messages
 // Writes one line on standard error, prefixed with "ZARN : " (printf format, French).
-void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void report(const char* format, ...) ZARN_PRINTF_FORMAT(1, 2);
 // The same for a file that cannot be read: names the file and the working directory.
 void report_file(const char* what, const char* file, const char* reason);
 

@@ -7,9 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -92,10 +89,10 @@ void report(const char* format, ...) {
 }
 
 void report_file(const char* what, const char* file, const char* reason) {
-    char directory[PATH_MAX];
-    if (!getcwd(directory, sizeof directory)) std::snprintf(directory, sizeof directory, "?");
+    std::string directory = platform::current_directory();
+    if (directory.empty()) directory = "?";
     report("impossible de lire %s « %s » (répertoire courant : %s) : %s", what,
-           file ? file : "(aucun nom)", directory, reason && *reason ? reason : "erreur inconnue");
+           file ? file : "(aucun nom)", directory.c_str(), reason && *reason ? reason : "erreur inconnue");
 }
 
 void report_exception(const std::exception* error) {
@@ -147,29 +144,28 @@ std::string size_text(uint64_t bytes) {
 }
 
 bool check_regular_file(int fd, uint64_t limit, uint64_t* size, std::string& reason) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0) {
+    platform::FileKind kind;
+    uint64_t bytes = 0;
+    if (!platform::describe_file(fd, kind, bytes)) {
         reason = file_error_text(errno);
         return false;
     }
-    if (S_ISDIR(info.st_mode)) {
+    if (kind == platform::FileKind::directory) {
         reason = file_error_text(EISDIR);
         return false;
     }
-    if (!S_ISREG(info.st_mode)) {
-        reason = S_ISFIFO(info.st_mode)  ? "c'est un tube nommé (FIFO), pas un fichier ordinaire"
-                 : S_ISCHR(info.st_mode) ? "c'est un périphérique, pas un fichier ordinaire"
-                 : S_ISBLK(info.st_mode) ? "c'est un périphérique, pas un fichier ordinaire"
-                 : S_ISSOCK(info.st_mode) ? "c'est une prise (socket), pas un fichier ordinaire"
-                                          : "ce n'est pas un fichier ordinaire";
+    if (kind != platform::FileKind::regular) {
+        reason = kind == platform::FileKind::fifo     ? "c'est un tube nommé (FIFO), pas un fichier ordinaire"
+                 : kind == platform::FileKind::device ? "c'est un périphérique, pas un fichier ordinaire"
+                 : kind == platform::FileKind::socket ? "c'est une prise (socket), pas un fichier ordinaire"
+                                                      : "ce n'est pas un fichier ordinaire";
         return false;
     }
-    if (uint64_t(info.st_size) > limit) {
-        reason = "fichier trop gros (" + size_text(uint64_t(info.st_size)) + ", au plus " +
-                 size_text(limit) + ")";
+    if (bytes > limit) {
+        reason = "fichier trop gros (" + size_text(bytes) + ", au plus " + size_text(limit) + ")";
         return false;
     }
-    if (size) *size = uint64_t(info.st_size);
+    if (size) *size = bytes;
     return true;
 }
 
@@ -178,37 +174,27 @@ int open_regular_file(const char* path, uint64_t limit, uint64_t* size, std::str
         reason = path ? "nom de fichier vide" : "aucun chemin donné";
         return -1;
     }
-    // O_NONBLOCK: opening a FIFO with no writer, or a device, must not wait. The descriptor
-    // itself is checked, never the path again, so that nothing can be swapped in between.
-    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // Opening never waits on a FIFO or a device. The descriptor itself is checked, never the
+    // path again, so that nothing can be swapped in between.
+    const int fd = platform::open_for_reading(path);
     if (fd < 0) {
         reason = file_error_text(errno);
         return -1;
     }
     if (!check_regular_file(fd, limit, size, reason)) {
-        close(fd);
+        platform::close_file(fd);
         return -1;
     }
     session::observe_data_file(path, fd);
     return fd;
 }
 
-SDL_RWops* rwops_from_descriptor(int fd) {
-    if (fd < 0) return nullptr;
-    std::FILE* stream = fdopen(fd, "rb");
-    if (!stream) {
-        close(fd);
-        return nullptr;
-    }
-    SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
-    if (!rw) std::fclose(stream);
-    return rw;
-}
+SDL_RWops* rwops_from_descriptor(int fd) { return platform::rwops_from_descriptor(fd); }
 
 RWopsHandle checked_rwops(int fd, uint64_t limit, const char* what, const char* name) {
     std::string reason;
     if (!check_regular_file(fd, limit, nullptr, reason)) {
-        close(fd);
+        platform::close_file(fd);
         report_file(what, name, reason.c_str());
         return nullptr;
     }
@@ -221,8 +207,9 @@ namespace {
 
 // Reads what is left of the descriptor into `bytes`, at most `limit` bytes.
 bool read_descriptor(int fd, size_t limit, std::vector<char>& bytes, std::string& reason) {
-    struct stat info {};
-    const size_t hint = fstat(fd, &info) == 0 && info.st_size > 0 ? size_t(info.st_size) : 0;
+    platform::FileKind kind;
+    uint64_t known = 0;
+    const size_t hint = platform::describe_file(fd, kind, known) ? size_t(std::min<uint64_t>(known, limit)) : 0;
     // The size is only a hint: the file may grow or shrink while it is read.
     bytes.resize(std::min(hint, limit) + 1);
     size_t used = 0;
@@ -234,7 +221,7 @@ bool read_descriptor(int fd, size_t limit, std::vector<char>& bytes, std::string
             }
             bytes.resize(std::min(bytes.size() * 2, limit + 1));
         }
-        const ssize_t got = read(fd, bytes.data() + used, bytes.size() - used);
+        const int64_t got = platform::read_file(fd, bytes.data() + used, bytes.size() - used);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             reason = file_error_text(errno);
@@ -253,7 +240,7 @@ bool read_whole_file(const char* path, size_t limit, std::vector<char>& bytes, s
     const int fd = open_regular_file(path, limit, nullptr, reason);
     if (fd < 0) return false;
     const bool ok = read_descriptor(fd, limit, bytes, reason);
-    close(fd);
+    platform::close_file(fd);
     return ok;
 }
 
@@ -262,7 +249,7 @@ bool read_whole_file(const char* path, size_t limit, std::vector<char>& bytes, s
 int open_inside_directory(const char* directory, const std::string& name, uint64_t limit,
                           uint64_t* size, std::string& reason, bool* outside) {
     int fd = -1;
-    if (name.empty() || name[0] == '/')
+    if (name.empty() || name[0] == '/' || platform::is_absolute_path(name.c_str()))
         reason = kOutsideDirectory;
     else
         fd = platform::open_beneath(directory && *directory ? directory : ".", name, limit, size, reason);

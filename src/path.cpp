@@ -1,10 +1,6 @@
 // File-system paths: the working, temporary and home directories, questions about what a
 // path names, and joining and splitting paths as text. The facility owns one PathState: the
 // three directories, each found once at its first request and then kept to the end.
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -14,9 +10,11 @@
 
 #include "internal.h"
 #include "session.h"
+#include "platform.h"
 
 namespace zarn {
 
+// The separator that the library writes; platform::is_separator() tells those it reads.
 constexpr char kSeparator = '/';
 
 // The three directories, found at their first request. Allocated once and never released, so
@@ -33,57 +31,36 @@ static PathState& path_state() {
 
 // A directory path without separators at its end, the root "/" excepted.
 static std::string without_trailing_separators(std::string path) {
-    while (path.size() > 1 && path.back() == kSeparator) path.pop_back();
+    while (path.size() > 1 && platform::is_separator(path.back())) path.pop_back();
     return path;
 }
 
-static bool is_absolute(const char* path) { return path && path[0] == kSeparator; }
+static bool is_absolute(const char* path) { return platform::is_absolute_path(path); }
+
+static bool path_kind(const char* path, platform::FileKind& kind) {
+    return path && *path && platform::describe_path(path, kind);
+}
 
 static bool is_directory(const char* path) {
-    struct stat info {};
-    return path && *path && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+    platform::FileKind kind;
+    return path_kind(path, kind) && kind == platform::FileKind::directory;
 }
 
 static std::string find_current_directory() {
-    std::vector<char> buffer(256);
-    for (;;) {
-        if (getcwd(buffer.data(), buffer.size())) return buffer.data();
-        if (errno != ERANGE || buffer.size() >= (size_t(1) << 20)) break;
-        buffer.resize(buffer.size() * 2);
-    }
+    const std::string directory = platform::current_directory();
+    if (!directory.empty()) return directory;
     report("impossible de connaître le répertoire courant (%s) : « . » est utilisé à la place",
            errno == ENOENT ? "il a été supprimé" : "erreur du système");
     return ".";
 }
 
 static std::string find_temporary_directory() {
-    const char* tmpdir = std::getenv("TMPDIR");
-    if (is_absolute(tmpdir) && is_directory(tmpdir)) return without_trailing_separators(tmpdir);
-    return "/tmp";
-}
-
-// The home directory that the user database gives for the user running the program, or "".
-static std::string home_from_user_database() {
-    long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(hint > 0 ? size_t(hint) : 16384);
-    for (;;) {
-        passwd entry{};
-        passwd* found = nullptr;
-        const int error = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found);
-        if (error == ERANGE && buffer.size() < (size_t(1) << 20)) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        if (error == 0 && found && is_absolute(found->pw_dir)) return found->pw_dir;
-        return "";
-    }
+    return without_trailing_separators(platform::temporary_directory());
 }
 
 static std::string find_home_directory() {
-    const char* home = std::getenv("HOME");
-    if (is_absolute(home)) return without_trailing_separators(home);
-    const std::string from_database = home_from_user_database();
-    if (!from_database.empty()) return without_trailing_separators(from_database);
+    const std::string home = platform::home_directory();
+    if (!home.empty()) return without_trailing_separators(home);
     report("répertoire personnel introuvable (ni HOME ni la base des utilisateurs ne le "
            "donnent) : « / » est utilisé à la place");
     return "/";
@@ -106,8 +83,8 @@ static std::string join_pieces(const std::vector<const char*>& pieces) {
             joined = piece;
             continue;
         }
-        while (!joined.empty() && joined.back() == kSeparator) joined.pop_back();
-        while (*piece == kSeparator) ++piece;
+        while (!joined.empty() && platform::is_separator(joined.back())) joined.pop_back();
+        while (platform::is_separator(*piece)) ++piece;
         joined += kSeparator;
         joined += piece;
     }
@@ -117,14 +94,16 @@ static std::string join_pieces(const std::vector<const char*>& pieces) {
 // Length of `path` once its separators at the end are set aside.
 static size_t length_without_trailing_separators(const std::string& path) {
     size_t end = path.size();
-    while (end > 0 && path[end - 1] == kSeparator) --end;
+    while (end > 0 && platform::is_separator(path[end - 1])) --end;
     return end;
 }
 
 static std::string base_name(const std::string& path) {
     const size_t end = length_without_trailing_separators(path);
     if (end == 0) return path.empty() ? "" : "/";  // "" stays "", the root stays the root
-    const size_t last = path.rfind(kSeparator, end - 1);
+    size_t last = end - 1;
+    while (last > 0 && !platform::is_separator(path[last])) --last;
+    if (!platform::is_separator(path[last])) last = std::string::npos;
     const size_t start = last == std::string::npos ? 0 : last + 1;
     return path.substr(start, end - start);
 }
@@ -132,9 +111,10 @@ static std::string base_name(const std::string& path) {
 static std::string directory_name(const std::string& path) {
     const size_t end = length_without_trailing_separators(path);
     if (end == 0) return path.empty() ? "." : "/";
-    size_t last = path.rfind(kSeparator, end - 1);
-    if (last == std::string::npos) return ".";  // a bare name lies in the working directory
-    while (last > 0 && path[last - 1] == kSeparator) --last;
+    size_t last = end - 1;
+    while (last > 0 && !platform::is_separator(path[last])) --last;
+    if (!platform::is_separator(path[last])) return ".";  // a bare name lies in the working directory
+    while (last > 0 && platform::is_separator(path[last - 1])) --last;
     return last == 0 ? "/" : path.substr(0, last);
 }
 
@@ -177,15 +157,15 @@ const char* ZARN_get_home_directory(void) {
 
 int ZARN_path_exists(const char* path) {
     return zarn::guarded(0, [&] {
-        struct stat info {};
-        return path && *path && stat(path, &info) == 0 ? 1 : 0;
+        zarn::platform::FileKind kind;
+        return zarn::path_kind(path, kind) ? 1 : 0;
     });
 }
 
 int ZARN_path_is_a_file(const char* path) {
     return zarn::guarded(0, [&] {
-        struct stat info {};
-        return path && *path && stat(path, &info) == 0 && S_ISREG(info.st_mode) ? 1 : 0;
+        zarn::platform::FileKind kind;
+        return zarn::path_kind(path, kind) && kind == zarn::platform::FileKind::regular ? 1 : 0;
     });
 }
 

@@ -7,10 +7,12 @@
 // opening of files inside a folder. The facilities hold no platform test of their own.
 #pragma once
 
+#include <SDL2/SDL_rwops.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <charconv>
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace zarn {
@@ -72,6 +74,41 @@ int open_beneath(const char* directory, const std::string& name, uint64_t limit,
 // Whether sessions can be recorded and replayed here (ZARN_RECORD, ZARN_REPLAY): on the
 // desktop; not in a web page, which has no file to write them to.
 bool sessions_available();
+// ------------------------------------------------------------------ files, paths, time
+// File names are UTF-8 everywhere in the library; the platform converts them for its system
+// calls. Files are read through descriptors of the library's own C library.
+
+// What an opened file, or a path, is.
+enum class FileKind { regular, directory, fifo, device, socket, other };
+// Opens `path` for reading, in binary, not inherited by the programs the program starts, and
+// without waiting on a FIFO with no writer or on a device: the descriptor, or -1 with errno set.
+int open_for_reading(const char* path);
+// What the open descriptor `fd` is, and its size in bytes; false with errno set.
+bool describe_file(int fd, FileKind& kind, uint64_t& size);
+// What the path names, following links; false with errno set when it names nothing.
+bool describe_path(const char* path, FileKind& kind);
+// Reads at most `size` bytes of `fd`: their number, 0 at the end, -1 with errno set.
+int64_t read_file(int fd, void* buffer, size_t size);
+void close_file(int fd);
+// An SDL_RWops that reads the descriptor and closes it when it is closed itself; null (and the
+// descriptor closed) if it cannot be made.
+SDL_RWops* rwops_from_descriptor(int fd);
+// The working directory, or "" with errno set.
+std::string current_directory();
+// True for an absolute path as the platform writes them.
+bool is_absolute_path(const char* path);
+// True for a character that separates a path's folders: '/', and on Windows the backslash too.
+bool is_separator(char c);
+// The folder for temporary files that the environment names, or the platform's usual one.
+std::string temporary_directory();
+// The user's home folder, or "" when neither the environment nor the system gives one.
+std::string home_directory();
+// The local date and time of `moment`; false if the system cannot tell it.
+bool local_time(std::time_t moment, std::tm& local);
+// Once, when the library is loaded: the standard descriptors that the program was started
+// without are opened on the null device, standard output goes out line by line, and whatever
+// else the platform's console needs to show the library's lines.
+void prepare_standard_streams();
 
 }  // namespace platform
 }  // namespace zarn

@@ -7,6 +7,7 @@
 
 #include "clock.h"
 #include "internal.h"
+#include "platform.h"
 #include "session.h"
 
 namespace zarn {
@@ -25,7 +26,7 @@ static void current_date(int* seconds, int* minutes, int* hours, int* day, int* 
     if (!session::replaying()) {
         const std::time_t now = std::time(nullptr);  // the one instant all fields come from
         std::tm local{};
-        if (!localtime_r(&now, &local)) return;
+        if (!platform::local_time(now, local)) return;
         // A leap second (60) is shown as the last ordinary second of its minute.
         const int found[7] = {local.tm_sec > 59 ? 59 : local.tm_sec, local.tm_min, local.tm_hour, local.tm_mday,
                               local.tm_mon, local.tm_year + 1900, local.tm_wday};

@@ -6,6 +6,8 @@
 #                                           needs (Doxygen for the HTML reference)
 #   tools/install_dependencies.sh --bench  the same, plus the peers the benchmark measures against
 #   tools/install_dependencies.sh --web    the same, plus what the web version needs (tools/build_web.sh)
+#   tools/install_dependencies.sh --windows  the same, plus the MinGW-w64 cross compilers and
+#                                           Wine, for tools/build_windows.sh and its tests
 #   tools/install_dependencies.sh --sources  the same, and apt told where Debian's source
 #                                           packages are (deb-src), for `apt-get source`
 #   tools/install_dependencies.sh --memcheck  the same, plus valgrind and the X tools that
@@ -45,6 +47,14 @@ if wants --web; then
     )
     # Some Node.js builds carry their own npm; Debian's is wanted only where there is none.
     command -v npm >/dev/null || packages+=(npm)
+fi
+
+if wants --windows; then
+    # The -posix compilers: the win32 thread model has no std::thread.
+    packages+=(
+        gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+        mingw-w64-x86-64-dev mingw-w64-tools wine wine64 dpkg-dev xz-utils zip unzip xvfb
+    )
 fi
 
 as_root=()

@@ -131,4 +131,12 @@ if [ -f "${ZARN_WEB_BUILD:-$root/build-web}/index.html" ]; then
 else
     tools/test_web.sh
 fi
+#    The Windows version's tests under Wine, when the Windows version has been built
+#    (tools/build_windows.sh, an optional command of its own); without build-windows/ they are
+#    skipped with a line.
+if [ -d "${ZARN_WINDOWS_BUILD:-$root/build-windows}/cmake" ]; then
+    step "tests Windows (tools/test_windows.sh)" tools/test_windows.sh
+else
+    tools/test_windows.sh
+fi
 finish

@@ -6,7 +6,8 @@
 /* Permet au compilateur d'avertir quand la liste des morceaux de ZARN_build_path ne finit pas
  * par NULL. (Pas en C++ là où NULL n'y est pas un pointeur mais l'entier 0, comme avec la
  * bibliothèque C de la version web : le compilateur y prendrait le NULL final pour une faute.) */
-#if (defined(__GNUC__) || defined(__clang__)) && !(defined(__cplusplus) && defined(__EMSCRIPTEN__))
+/* Ni dans le C++ de MinGW (Windows), où NULL vaut l'entier 0LL. */
+#if (defined(__GNUC__) || defined(__clang__)) && !(defined(__cplusplus) && (defined(__EMSCRIPTEN__) || defined(__MINGW32__)))
 #define ZARN_NULL_TERMINATED __attribute__((sentinel))
 #else
 #define ZARN_NULL_TERMINATED

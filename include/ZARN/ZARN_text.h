@@ -60,7 +60,12 @@ void ZARN_get_size_of_adapted_text_box(const char* text, int line_spacing, int* 
 
 /* Ajout propre à ZARN. Marque une fonction à la manière de printf, pour que GCC et Clang
  * vérifient son format et ses arguments. */
-#if defined(__GNUC__) || defined(__clang__)
+/* Sous Windows avec MinGW, le format est lu par le printf du C99 que la bibliothèque contient
+ * (%lld, %zu...), et non par celui de msvcrt : GCC le vérifie comme tel (gnu_printf). */
+#if defined(__MINGW32__) && defined(__GNUC__) && !defined(__clang__)
+#define ZARN_PRINTF_FORMAT(format_index, first_argument) \
+    __attribute__((format(gnu_printf, format_index, first_argument)))
+#elif defined(__GNUC__) || defined(__clang__)
 #define ZARN_PRINTF_FORMAT(format_index, first_argument) \
     __attribute__((format(printf, format_index, first_argument)))
 #else

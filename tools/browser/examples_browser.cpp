@@ -16,20 +16,10 @@
 
 // SDL itself, for what the library does not do: stepping aside (minimising the browser's
 // window) when the user clicks it while an example runs, so that the example stays in front.
+#define SDL_MAIN_HANDLED  // the browser's own main(), on Windows too
 #include <SDL.h>
 // SDL_ttf, to measure the pieces of a line of code in the code font, each drawn in its colour.
 #include <SDL_ttf.h>
-
-#include <fcntl.h>
-#include <limits.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -45,8 +35,7 @@
 
 #include "examples_table.h"
 #include "keyboard_state.h"
-
-extern char** environ;
+#include "process.h"
 
 namespace {
 
@@ -207,29 +196,9 @@ struct Browser {
 void request_close(void* data) { *static_cast<bool*>(data) = true; }
 
 // ------------------------------------------------------------------ the repository, programs
-// The directory of the browser's own executable, where the build puts the examples too.
-std::string own_directory(const char* argv0) {
-    std::vector<char> buffer(PATH_MAX + 1);
-    ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    std::string self = n > 0 ? std::string(buffer.data(), std::size_t(n)) : std::string(argv0 ? argv0 : "");
-    std::size_t slash = self.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : self.substr(0, slash);
-}
-
-bool is_directory(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The absolute form of an existing path, or "".
-std::string absolute(const std::string& path) {
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved) return "";
-    std::string result = resolved;
-    free(resolved);
-    return result;
-}
+using browser::absolute;
+using browser::is_directory;
+using browser::own_directory;
 
 // The repository whose data the examples read: the first folder holding data/ among the
 // executable's folder and the two above it (build/bin/ is two below the root), then, for an
@@ -256,50 +225,15 @@ std::string find_repository(const std::string& own) {
 
 // Looks whether the entry's program is there and can be run, and says why not.
 void check_program(Entry& entry) {
-    struct stat st;
-    entry.available = false;
-    if (stat(entry.path.c_str(), &st) != 0) {
-        entry.short_reason = "pas encore compilé";
+    entry.short_reason = browser::program_problem(entry.path);
+    entry.available = entry.short_reason.empty();
+    if (entry.available)
+        entry.reason.clear();
+    else if (entry.short_reason == "pas encore compilé")
         entry.reason = "Le programme " + entry.path + " n'existe pas : cet exemple n'a pas "
                        "été compilé. Recompilez (tools/run.sh) pour l'ajouter.";
-    } else if (!S_ISREG(st.st_mode) || access(entry.path.c_str(), X_OK) != 0) {
-        entry.short_reason = "pas un programme exécutable";
+    else
         entry.reason = entry.path + " n'est pas un programme que l'on peut lancer.";
-    } else {
-        entry.available = true;
-        entry.short_reason.clear();
-        entry.reason.clear();
-    }
-}
-
-std::string french_error(int error) {
-    switch (error) {
-        case ENOENT: return "le fichier n'existe pas";
-        case EACCES: return "le fichier n'est pas exécutable";
-        case ENOEXEC: return "le fichier n'est pas un programme";
-        default: return std::strerror(error);
-    }
-}
-
-// How a program ended, in one sentence.
-std::string describe_end(const char* program, int status, bool* failure) {
-    char line[200];
-    *failure = true;
-    if (WIFEXITED(status)) {
-        if (WEXITSTATUS(status) == 0) {
-            *failure = false;
-            std::snprintf(line, sizeof line, "%s s'est terminé normalement.", program);
-        } else {
-            std::snprintf(line, sizeof line, "%s s'est terminé avec le code %d.", program,
-                          WEXITSTATUS(status));
-        }
-    } else if (WIFSIGNALED(status)) {
-        std::snprintf(line, sizeof line, "%s a été arrêté par le signal %d (%s).", program,
-                      WTERMSIG(status), strsignal(WTERMSIG(status)));
-    } else {
-        std::snprintf(line, sizeof line, "%s s'est terminé.", program);
-    }
-    return line;
 }
 
 // ------------------------------------------------------------------ standard output and error
@@ -318,10 +252,10 @@ public:
     // Waits, at most `timeout_ms`, for the end of the output (the example and whatever it
     // started have closed it), stops reading, and returns what was kept.
     std::string finish(int timeout_ms) {
-        for (int waited = 0; !ended_ && waited < timeout_ms; waited += 10) usleep(10000);
+        for (int waited = 0; !ended_ && waited < timeout_ms; waited += 10) browser::sleep_ms(10);
         stop_ = true;
         if (thread_.joinable()) thread_.join();
-        if (fd_ >= 0) close(fd_);
+        browser::close_pipe(fd_);
         fd_ = -1;
         std::lock_guard<std::mutex> lock(mutex_);
         return truncated_ ? "…" + text_ : text_;
@@ -331,19 +265,10 @@ private:
     void read_all() {
         char buffer[4096];
         while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            int ready = poll(&p, 1, 50);
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready <= 0) continue;
-            ssize_t n = read(fd_, buffer, sizeof buffer);
-            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (n <= 0) break;
-            ssize_t written = 0;
-            while (written < n) {
-                ssize_t w = write(pass_to_, buffer + written, std::size_t(n - written));
-                if (w <= 0) break;
-                written += w;
-            }
+            const long n = browser::read_pipe(fd_, buffer, sizeof buffer, 50);
+            if (n < 0) continue;  // nothing yet
+            if (n == 0) break;
+            browser::write_all(pass_to_, buffer, std::size_t(n));
             std::lock_guard<std::mutex> lock(mutex_);
             text_.append(buffer, std::size_t(n));
             if (text_.size() > kept_) {
@@ -439,15 +364,23 @@ int draw_paragraph(int x, int y, const std::string& text, int width, ZARN_Color 
 }
 
 // ------------------------------------------------------------------ pictures
+// The repository's file `relative`: under the root, or else in the folder above it, where the
+// Windows zip keeps the sources and the gallery (its root being bin/, with data/ beside the
+// examples).
+std::string repository_file(const Browser& b, const std::string& relative) {
+    const std::string path = b.root + "/" + relative;
+    const std::string above = b.root + "/../" + relative;
+    return browser::regular_file_size(path) < 0 && browser::regular_file_size(above) >= 0 ? above : path;
+}
+
 // Loads the entry's picture from the repository's docs/gallery/<program>.png, once, if that
 // file exists, and fits it to the panel.
 void load_picture(const Browser& b, Entry& entry) {
     if (entry.picture_tried) return;
     entry.picture_tried = true;
     if (b.root.empty()) return;
-    std::string path = b.root + "/docs/gallery/" + entry.info->program + ".png";
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    std::string path = repository_file(b, std::string("docs/gallery/") + entry.info->program + ".png");
+    if (browser::regular_file_size(path) < 0) return;
     entry.picture = ZARN_load_image(path.c_str());
     ZARN_resize_image_with_proportions(entry.picture, kPanelWidth - 2, kPictureHeight - 2);
     ZARN_get_image_size(entry.picture, &entry.picture_width, &entry.picture_height);
@@ -470,14 +403,14 @@ void load_source(Browser& b, const Entry& e) {
     b.source_in_comment.clear();
     b.source_problem.clear();
     b.source_top = 0;
-    std::string path = b.root.empty() ? std::string(e.info->source) : b.root + "/" + e.info->source;
-    struct stat st;
+    std::string path = b.root.empty() ? std::string(e.info->source) : repository_file(b, e.info->source);
     if (b.root.empty()) {
         b.source_problem = "Le dépôt de ZARN est introuvable : la source " + std::string(e.info->source) +
                            " ne peut pas être montrée.";
         return;
     }
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (1 << 20)) {
+    const long long size = browser::regular_file_size(path);
+    if (size < 0 || size > (1 << 20)) {
         b.source_problem = "Le fichier " + path + " est introuvable ou n'est pas un fichier source.";
         return;
     }
@@ -896,18 +829,6 @@ void draw(Browser& b) {
 }
 
 // ------------------------------------------------------------------ running an example
-// Stops a program that the user leaves by closing the browser: asks it to end, then ends it.
-void stop_program(pid_t pid) {
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 3 * kPassesPerSecond; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-        ZARN_delay_according_to_frame_rate();
-    }
-    kill(pid, SIGKILL);
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-}
-
 // Drops the inputs waiting in the library: those the user made in the list while the example
 // ran are not meant for the list. The pointer's place is kept. Returns true if one of them was
 // the press of a mouse button (a click on the browser's window).
@@ -934,40 +855,6 @@ void check_keys_up(Browser& b) {
         b.wait_keys_up = false;
 }
 
-// Starts the entry's program from the repository root, its standard output and standard error
-// into two pipes whose read ends are returned in *output_fd and *error_fd. Returns 0 or the
-// error of posix_spawn.
-int start_program(const Browser& b, const Entry& e, pid_t* pid, int* output_fd, int* error_fd) {
-    int out[2], err[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return errno;
-    if (pipe2(err, O_CLOEXEC) != 0) {
-        int error = errno;
-        close(out[0]);
-        close(out[1]);
-        return error;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    if (!b.root.empty()) posix_spawn_file_actions_addchdir_np(&actions, b.root.c_str());
-    char* argv[] = {const_cast<char*>(e.info->program), nullptr};
-    // what the browser printed itself goes out before the example's lines
-    std::fflush(stdout);
-    int error = posix_spawn(pid, e.path.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(err[1]);
-    if (error != 0) {
-        close(out[0]);
-        close(err[0]);
-        return error;
-    }
-    *output_fd = out[0];
-    *error_fd = err[0];
-    return 0;
-}
-
 // Runs the entry's program and waits for its end, keeping the window alive meanwhile; then
 // shows the list again with how it ended and what it wrote on standard output and error.
 void run_example(Browser& b, int index) {
@@ -981,18 +868,18 @@ void run_example(Browser& b, int index) {
         b.status_is_failure = true;
         return;
     }
-    pid_t pid = -1;
-    int output_fd = -1, error_fd = -1;
-    int error = start_program(b, e, &pid, &output_fd, &error_fd);
-    if (error != 0) {
-        b.status = std::string(e.info->program) + " n'a pas pu être lancé : " + french_error(error) + ".";
+    // Started from the repository root, its standard output and standard error into pipes.
+    browser::Child child;
+    const std::string error = child.start(e.path, e.info->program, b.root);
+    if (!error.empty()) {
+        b.status = std::string(e.info->program) + " n'a pas pu être lancé : " + error + ".";
         b.status_is_failure = true;
         return;
     }
     e.ran = true;
     e.output.clear();
-    OutputReader output(output_fd, STDOUT_FILENO, kOutputKept);
-    OutputReader errors(error_fd, STDERR_FILENO, kErrorKept);
+    OutputReader output(child.output_fd(), browser::kStandardOutput, kOutputKept);
+    OutputReader errors(child.error_fd(), browser::kStandardError, kErrorKept);
 
     b.running = index;
     b.view = View::list;
@@ -1002,10 +889,7 @@ void run_example(Browser& b, int index) {
     // window minimised, until the example ends.
     SDL_Window* own_window = SDL_GetKeyboardFocus();
     bool stepped_aside = false;
-    int status = 0;
-    for (;;) {
-        pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid || (r < 0 && errno != EINTR)) break;
+    while (!child.ended()) {
         // Events are fetched so that the library keeps the window shown and sees a close
         // request; what the user does in the list meanwhile is ignored.
         if (drop_pending_events(b) && !stepped_aside) {
@@ -1017,7 +901,8 @@ void run_example(Browser& b, int index) {
             }
         }
         if (b.close_requested) {
-            stop_program(pid);
+            // asked to end, then ended
+            child.stop(3 * kPassesPerSecond, [] { ZARN_delay_according_to_frame_rate(); });
             output.finish(200);
             errors.finish(200);
             b.running = -1;
@@ -1040,7 +925,7 @@ void run_example(Browser& b, int index) {
     b.running = -1;
     b.pressed = -1;
     b.source_button_pressed = false;
-    b.status = describe_end(e.info->program, status, &b.status_is_failure);
+    b.status = child.describe_end(e.info->program, &b.status_is_failure);
     drop_pending_events(b);
     b.wait_keys_up = true;
     b.wait_keys_until = ZARN_get_time() + (browser::any_key_down() < 0 ? kSettleMs : kHeldKeysMs);
@@ -1194,7 +1079,7 @@ int main(int argc, char* argv[]) {
     for (std::size_t i = 0; i < kExampleCount; ++i) {
         Entry e;
         e.info = &kExamples[i];
-        e.path = directory + "/" + e.info->program;
+        e.path = directory + "/" + e.info->program + browser::kProgramSuffix;
         check_program(e);
         b.entries.push_back(e);
     }
@@ -1214,8 +1099,9 @@ int main(int argc, char* argv[]) {
     ZARN_create_window("ZARN - exemples", "exemples", kWindowWidth, kWindowHeight);
     ZARN_change_frame_rate(kPassesPerSecond);
     // The code in a monospace font when the system has the usual one; the default font else.
-    const char* mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-    if (access(mono, R_OK) == 0) b.code_font = ZARN_load_font(mono, 12);
+    const std::string mono_path = browser::monospace_font();
+    const char* mono = mono_path.c_str();
+    if (!mono_path.empty()) b.code_font = ZARN_load_font(mono, 12);
     // and the same font to measure the pieces of each line, each drawn in its colour
     const bool measuring = b.code_font && TTF_Init() == 0;
     if (measuring) b.code_measure = TTF_OpenFont(mono, 12);
