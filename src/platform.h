@@ -110,5 +110,37 @@ bool local_time(std::time_t moment, std::tm& local);
 // else the platform's console needs to show the library's lines.
 void prepare_standard_streams();
 
+// ------------------------------------------------------------------ sessions
+// What recording and replaying a session needs of the system.
+
+// Removes `name` from the program's environment, so that the programs it starts do not see it.
+void unset_environment(const char* name);
+// Gives `name` the value `value` unless the environment sets it already.
+void set_environment_default(const char* name, const char* value);
+// The process's id.
+long process_id();
+// The path of the library's own file, or of the program when the library is inside it.
+std::string library_file();
+// Opens `path` for writing, created or emptied, not inherited by the programs the program
+// starts; with `append`, every write goes to the end. The descriptor, or -1 with errno set.
+int open_for_writing(const char* path, bool append);
+// Writes the `size` bytes, again after an interruption: false with errno set.
+bool write_file(int fd, const void* data, size_t size);
+// Reads at most `size` bytes of `fd` from `offset`, leaving the descriptor's own offset where it
+// is: their number, 0 at the end, -1 with errno set.
+int64_t read_file_at(int fd, void* buffer, size_t size, uint64_t offset);
+// Opens `path` for reading and writing, created or emptied, not inherited, for map_shared.
+int open_for_mapping(const char* path);
+// A file's first bytes mapped into memory, shared with the file: what is written there is in
+// the file at once, and stays there if the program ends without warning, crash or kill.
+struct SharedMapping {
+    void* data = nullptr;
+    size_t size = 0;
+    void* system = nullptr;  // what the system needs to unmap it, where it needs more
+};
+// Makes the open file `fd` `size` bytes long and maps them: false if it cannot.
+bool map_shared(int fd, size_t size, SharedMapping& mapping);
+void unmap_shared(SharedMapping& mapping);
+
 }  // namespace platform
 }  // namespace zarn

@@ -2,10 +2,6 @@
 // is known, one write() a line, so that a session cut short (the program killed) leaves a
 // recording that replays up to its last line. The header goes out with the first record, once
 // the first window's size is known if the program opens one first.
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -56,41 +52,29 @@ int64_t real_ms() { return int64_t((now_ns() - recorder().start_ns) / kNanosecon
 void write_text(const std::string& text) {
     Recorder& r = recorder();
     if (r.fd < 0 || r.failed) return;
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(r.fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            r.failed = true;
-            report("ZARN_RECORD : l'enregistrement « %s » ne peut plus être écrit (%s) : il s'arrête ici",
-                   r.path.c_str(), file_error_text(errno));
-            return;
-        }
-        done += size_t(n);
+    if (!platform::write_file(r.fd, text.data(), text.size())) {
+        r.failed = true;
+        report("ZARN_RECORD : l'enregistrement « %s » ne peut plus être écrit (%s) : il s'arrête ici",
+               r.path.c_str(), file_error_text(errno));
     }
 }
 
 std::string file_sha256(const char* path) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = platform::open_for_reading(path);
     if (fd < 0) return "inconnu";
     Sha256 sha;
     std::vector<char> buffer(1 << 16);
     for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        const int64_t n = platform::read_file(fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         sha.add(buffer.data(), size_t(n));
     }
-    ::close(fd);
+    platform::close_file(fd);
     return sha.hex();
 }
 
-std::string library_path() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&record::start), &info) && info.dli_fname && info.dli_fname[0] == '/')
-        return info.dli_fname;
-    return "/proc/self/exe";
-}
+std::string library_path() { return platform::library_file(); }
 
 void write_header() {
     Recorder& r = recorder();
@@ -134,14 +118,14 @@ void write_end() {
     if (r.fd < 0) return;
     write_header();
     write_text("end " + std::to_string(r.call) + " " + std::to_string(real_ms()) + "\n");
-    ::close(r.fd);
+    platform::close_file(r.fd);
     r.fd = -1;
 }
 
 void local_date(int fields[7]) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    if (!localtime_r(&now, &local)) return;
+    if (!platform::local_time(now, local)) return;
     const int values[7] = {local.tm_sec > 59 ? 59 : local.tm_sec, local.tm_min, local.tm_hour, local.tm_mday,
                            local.tm_mon, local.tm_year + 1900, local.tm_wday};
     std::memcpy(fields, values, sizeof values);
@@ -152,7 +136,7 @@ void local_date(int fields[7]) {
 bool start(const std::string& path) {
     Recorder& r = recorder();
     r.path = path;
-    r.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+    r.fd = platform::open_for_writing(path.c_str(), false);
     if (r.fd < 0) {
         report("ZARN_RECORD : impossible d'écrire l'enregistrement « %s » (%s) : la session n'est pas enregistrée",
                path.c_str(), file_error_text(errno));

@@ -2,9 +2,6 @@
 // source (replay_source.h), the frames compared and shown, and the report. The source of a
 // recorded session is here too; a scenario's is in its own file.
 #include <SDL2/SDL_image.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cinttypes>
@@ -233,12 +230,11 @@ public:
     int report_fd = -1;
     // the last frame shown, in DIR/derniere-image.raw through a shared mapping
     int raw_fd = -1;
-    void* raw = nullptr;
-    size_t raw_size = 0;
+    platform::SharedMapping raw;
     uint64_t last_hash = 0;
 
     ~Engine() {
-        if (report_fd >= 0) ::close(report_fd);
+        if (report_fd >= 0) platform::close_file(report_fd);
     }
 
     Moment now() {
@@ -249,7 +245,7 @@ public:
     void line(const std::string& text) {
         const std::string out = text + "\n";
         if (report_fd >= 0) {
-            if (::write(report_fd, out.data(), out.size()) < 0) {}
+            platform::write_file(report_fd, out.data(), out.size());  // a report that cannot be written is lost, nothing more
         }
     }
 
@@ -294,20 +290,14 @@ public:
         const size_t size = 16 + size_t(width) * size_t(height) * 4;
         if (raw_fd < 0) {
             const std::string path = out_dir + "/derniere-image.raw";
-            raw_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            raw_fd = platform::open_for_mapping(path.c_str());
             if (raw_fd < 0) return;
         }
-        if (size != raw_size) {
-            if (raw) munmap(raw, raw_size);
-            raw = nullptr;
-            raw_size = 0;
-            if (ftruncate(raw_fd, off_t(size)) != 0) return;
-            void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, raw_fd, 0);
-            if (mapped == MAP_FAILED) return;
-            raw = mapped;
-            raw_size = size;
+        if (size != raw.size) {
+            platform::unmap_shared(raw);
+            if (!platform::map_shared(raw_fd, size, raw)) return;
         }
-        auto* bytes = static_cast<unsigned char*>(raw);
+        auto* bytes = static_cast<unsigned char*>(raw.data);
         std::memcpy(bytes, "ZARNIMG1", 8);
         const uint32_t w = uint32_t(width), h = uint32_t(height);
         std::memcpy(bytes + 8, &w, 4);  // little-endian hosts
@@ -336,7 +326,6 @@ public:
                       real_ms, desyncs ? "DÉSYNCHRONISÉ" : "identique");
         line(last);
         if (report_fd < 0) std::fprintf(stderr, "%s\n", last);
-        if (raw) msync(raw, raw_size, MS_SYNC);
     }
 
     [[noreturn]] void stop(const char* reason) {
@@ -371,7 +360,7 @@ bool start(const std::string& name, const std::string& text, const std::string& 
     e->real_start = platform::now_ns();
     if (!out_dir.empty()) {
         const std::string path = out_dir + "/rapport.txt";
-        e->report_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_APPEND, 0644);
+        e->report_fd = platform::open_for_writing(path.c_str(), true);
         if (e->report_fd < 0) {
             report("ZARN_REPLAY_OUT : impossible d'écrire « %s » (%s) : rien n'est rejoué", path.c_str(),
                    file_error_text(errno));

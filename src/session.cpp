@@ -7,9 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "internal.h"
@@ -30,7 +27,7 @@ std::string take_variable(const char* name) {
     std::string copy = value ? value : "";
     // a program that this one starts (the examples browser starts examples) records nothing
     // unless asked
-    unsetenv(name);
+    platform::unset_environment(name);
     return copy;
 }
 
@@ -39,7 +36,7 @@ std::string expand_name(const std::string& pattern) {
     std::string out;
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'p') {
-            out += std::to_string(getpid());
+            out += std::to_string(platform::process_id());
             ++i;
         } else if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == '%') {
             out += '%';
@@ -56,27 +53,29 @@ std::string expand_name(const std::string& pattern) {
 // holds at most 2 MiB; beyond, so that loading a large music stays quick, the SHA-256 of its
 // size and of its first and last MiB.
 std::string file_digest(int fd) {
-    constexpr off_t kEnd = off_t(1) << 20;
-    struct stat info {};
-    if (fstat(fd, &info) != 0) return "inconnu";
+    constexpr uint64_t kEnd = uint64_t(1) << 20;
+    platform::FileKind kind{};
+    uint64_t file_size = 0;
+    if (!platform::describe_file(fd, kind, file_size)) return "inconnu";
     Sha256 sha;
     std::vector<char> buffer(size_t(1) << 16);
-    auto add_range = [&](off_t from, off_t to) {
+    auto add_range = [&](uint64_t from, uint64_t to) {
         while (from < to) {
-            const ssize_t n = pread(fd, buffer.data(), size_t(std::min<off_t>(to - from, off_t(buffer.size()))), from);
+            const int64_t n = platform::read_file_at(fd, buffer.data(),
+                                                     size_t(std::min<uint64_t>(to - from, buffer.size())), from);
             if (n <= 0) return;
             sha.add(buffer.data(), size_t(n));
-            from += n;
+            from += uint64_t(n);
         }
     };
-    if (info.st_size <= 2 * kEnd) {
-        add_range(0, info.st_size);
+    if (file_size <= 2 * kEnd) {
+        add_range(0, file_size);
         return "sha256:" + sha.hex();
     }
-    const std::string size = std::to_string(info.st_size) + "\n";
+    const std::string size = std::to_string(file_size) + "\n";
     sha.add(size.data(), size.size());
     add_range(0, kEnd);
-    add_range(info.st_size - kEnd, info.st_size);
+    add_range(file_size - kEnd, file_size);
     return "ends-sha256:" + sha.hex();
 }
 
@@ -116,8 +115,10 @@ __attribute__((constructor(200))) void read_session_environment() {
         }
         // no screen, no sound card: SDL's drivers that need none, unless the environment
         // chooses others; watch mode shows a real window
-        if (speed == 0) setenv("SDL_VIDEODRIVER", "dummy", 0);
-        if (speed == 0) setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (speed == 0) {
+            platform::set_environment_default("SDL_VIDEODRIVER", "dummy");
+            platform::set_environment_default("SDL_AUDIODRIVER", "dummy");
+        }
         if (!start_replay(replay_file, std::string(bytes.begin(), bytes.end()), out_dir, speed)) std::exit(1);
         return;
     }
