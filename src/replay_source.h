@@ -9,9 +9,12 @@
 // - Every public call that looks at the world is an anchor: the engine numbers it (from 1)
 //   and calls begin_call() first. Between two anchors the program only computes.
 // - At each pump point (the event call, the present's rest, the empty poll's rest, the
-//   waits, the prompt) the engine calls pump(): the source appends the batches that are
-//   due now, each batch a list of plain inputs delivered together (input.h), the leftovers
-//   of earlier calls first.
+//   waits, the prompt) the engine asks pump() for the batches due now, one at a time, each a
+//   list of plain inputs delivered together (input.h), until it answers false; `first` is
+//   set on the first request of a pump point. A recording gives the batches left over from
+//   earlier calls, then at most one batch of the current call per pump point. Delivering a
+//   batch may run the program's exit function (a close request), whose calls are anchors
+//   too: `now` is then read afresh at each request.
 // - When the program would sleep (a blocking or timed wait, a frame-rate delay, an empty
 //   poll's rest, a present's pacing), the engine calls next_input_ns() to know when the next
 //   input is due, and jumps the clock to it or to the deadline, whichever comes first. With
@@ -57,7 +60,7 @@ enum class Activity : unsigned char {
 struct Moment {
     uint64_t call = 0;            // the current anchor's number (0 before the first)
     const char* call_name = "";   // its public name ("ZARN_get_event"...)
-    uint64_t virtual_ns = 0;      // the virtual clock
+    uint64_t virtual_ns = 0;      // the virtual clock, since the replay began
     Activity activity = Activity::CALL;
 };
 
@@ -88,13 +91,16 @@ public:
     virtual uint64_t seed() = 0;
 
     virtual void begin_call(const Moment& now) = 0;
-    virtual void pump(const Moment& now, std::vector<std::vector<PlainInput>>& batches) = 0;
+    virtual bool pump(const Moment& now, bool first, std::vector<PlainInput>& batch) = 0;
     virtual uint64_t next_input_ns(const Moment& now) = 0;
     virtual const char* blocked(const Moment& now) = 0;
     virtual const char* stop_reason(const Moment& now) = 0;
     virtual void frame(const Moment& now, uint64_t hash) = 0;
     // The program ended by itself (exit() or a return from main()).
     virtual void program_ended(const Moment& now) = 0;
+    // In watch mode (ZARN_REPLAY_SPEED), the time in ms at which the current moment came in
+    // the session, which presents and blocking waits keep pace with.
+    virtual int64_t pace_ms(const Moment& now) { return int64_t(now.virtual_ns / 1000000); }
 
     // Answers.
     virtual int time_ms(const Moment& now) = 0;
