@@ -5,6 +5,7 @@
 #include "scenario_parse.h"
 
 #include <cstring>
+#include <map>
 
 #include "ZARN/ZARN_keyboard.h"
 #include "ZARN/ZARN_mouse.h"
@@ -623,6 +624,7 @@ bool parse(const std::string& text, Scenario& out, std::string& error) {
         return false;
     }
     std::vector<std::string> seen;
+    std::map<std::string, int> checkpoints;  // name, line
     bool in_steps = false;
     size_t line_number = 0;
     std::string line_error;
@@ -666,6 +668,12 @@ bool parse(const std::string& text, Scenario& out, std::string& error) {
         Step step;
         step.line = int(line_number);
         if (!parse_step(words, step, line_error)) return fail(line_error);
+        if (step.kind == StepKind::CHECKPOINT) {
+            const auto named = checkpoints.emplace(step.text, step.line);
+            if (!named.second)
+                return fail("point de contrôle « " + step.text + " » déjà donné ligne " +
+                            std::to_string(named.first->second));
+        }
         out.steps.push_back(std::move(step));
     }
     if (!in_steps) {

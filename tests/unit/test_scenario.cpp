@@ -138,6 +138,7 @@ const ErrorCase kErrors[] = {
     {"ZARN-SCENARIO 1\n---\nidle now\n", "ligne 3 : « idle » s'écrit « idle »"},
     {"ZARN-SCENARIO 1\n---\ncheckpoint\n", "ligne 3 : « checkpoint » s'écrit « checkpoint NOM »"},
     {"ZARN-SCENARIO 1\n---\ncheckpoint ../x\n", "ligne 3 : nom de point de contrôle invalide « ../x »"},
+    {"ZARN-SCENARIO 1\n---\ncheckpoint a\nidle\ncheckpoint a\n", "ligne 5 : point de contrôle « a » déjà donné ligne 3"},
     {"ZARN-SCENARIO 1\n---\ncheckpoint a threshold=2\n", "ligne 3 : seuil attendu de 0 à 1"},
     {"ZARN-SCENARIO 1\n---\ncheckpoint a weight=0\n", "ligne 3 : un poids va de 1 à 1000"},
     {"ZARN-SCENARIO 1\n---\ncheckpoint a mask=1,2,3\n", "ligne 3 : masque attendu sous la forme mask=X,Y,LARGEUR,HAUTEUR"},
@@ -253,6 +254,280 @@ TEST(ScenarioParse, TypesEachCharacterWithItsKeyAndShiftOnlyForCapitals) {
         EXPECT_EQ(typed.modifier, c.modifier) << std::hex << c.c;
     }
     EXPECT_EQ(sc::code_points("Zoé€"), (std::vector<uint32_t>{'Z', 'o', 0xE9, 0x20AC}));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ the driver
+// The scenario's source driven as the replay engine drives it, by small simulated programs:
+// each sleep asks when the next input is due and jumps the virtual clock there or to its
+// deadline, as the engine does, so every time below is virtual and exact.
+#include <memory>
+
+#include "replay_source.h"
+
+namespace {
+
+using zarn::Activity;
+using zarn::kNever;
+using zarn::PlainInput;
+
+constexpr uint64_t kMs = 1000000;
+
+class Simulation : public zarn::ReplayEngine {
+public:
+    explicit Simulation(const std::string& text) {
+        std::string error;
+        source = zarn::make_scenario_source(text, *this, error);
+        EXPECT_TRUE(source) << error;
+    }
+
+    void checkpoint(const std::string& name) override {
+        trace.push_back(at() + "checkpoint " + name);
+    }
+    void note(const std::string& line) override { trace.push_back(at() + "note " + line); }
+    void desync(const std::string& line) override { trace.push_back(at() + "desync " + line); }
+
+    // One anchored call; true while the run goes on.
+    bool call(Activity activity) {
+        now.call++;
+        now.activity = activity;
+        source->begin_call(now);
+        return running();
+    }
+    bool running() {
+        if (!stopped) {
+            if (const char* reason = source->stop_reason(now)) stopped = reason;
+        }
+        return !stopped;
+    }
+    // The pump point: what comes is delivered (traced), and true if anything came.
+    bool pump() {
+        std::vector<PlainInput> batch;
+        bool first = true, any = false;
+        while (source->pump(now, first, batch)) {
+            first = false;
+            any = true;
+            for (const PlainInput& in : batch) trace.push_back(at() + describe(in));
+        }
+        return any;
+    }
+    // The engine's sleep: true if an input came due before the deadline.
+    bool sleep_until(uint64_t deadline_ns, Activity activity) {
+        now.activity = activity;
+        const uint64_t due = source->next_input_ns(now);
+        if (due != kNever && due <= deadline_ns) {
+            now.virtual_ns = std::max(now.virtual_ns, due);
+            return running();
+        }
+        if (deadline_ns == kNever) {
+            stopped = source->blocked(now);
+            return false;
+        }
+        now.virtual_ns = std::max(now.virtual_ns, deadline_ns);
+        running();
+        return false;
+    }
+    // A wait for any input with no deadline, as ZARN_wait_keyboard and the like.
+    bool wait_blocking() {
+        if (!call(Activity::BLOCKING_WAIT)) return false;
+        while (!pump()) {
+            if (!sleep_until(kNever, Activity::BLOCKING_WAIT) && stopped) return false;
+        }
+        return running();
+    }
+    // ZARN_get_event: one pump; when nothing came, the empty poll's rest of 1 ms.
+    bool poll() {
+        if (!call(Activity::EVENT)) return false;
+        if (!pump()) sleep_until(now.virtual_ns + kMs, Activity::EMPTY_POLL);
+        return running();
+    }
+    void present_new_frame() {
+        call(Activity::PRESENT);
+        source->frame(now, 1);
+    }
+
+    std::string at() const { return std::to_string(now.virtual_ns / kMs) + " "; }
+    static std::string describe(const PlainInput& in) {
+        switch (in.kind) {
+            case PlainInput::KEY:
+                return "key " + std::to_string(in.key) + (in.down ? " down" : " up") + " mod " +
+                       std::to_string(in.modifier) + " char " + std::to_string(in.character) +
+                       (in.text_follows ? " text follows" : "");
+            case PlainInput::TEXT: return "text " + in.text + " mod " + std::to_string(in.modifier);
+            case PlainInput::BUTTON:
+                return "button " + std::to_string(in.button) + (in.down ? " down " : " up ") +
+                       std::to_string(in.x) + "," + std::to_string(in.y);
+            case PlainInput::MOTION: return "motion " + std::to_string(in.x) + "," + std::to_string(in.y);
+            case PlainInput::CLOSE: return "close";
+            default: return "gave up";
+        }
+    }
+
+    std::unique_ptr<zarn::InputSource> source;
+    zarn::Moment now;
+    const char* stopped = nullptr;
+    std::vector<std::string> trace;
+};
+
+const std::string kHead = "ZARN-SCENARIO 1\n---\n";
+
+TEST(ScenarioDriver, TypesKeysAndClicksOneGapApartAndCheckpointsWhenTheProgramWaits) {
+    Simulation sim(kHead +
+                   "idle\ncheckpoint question\ntype \"Zé\"\nkey Return\nidle\ncheckpoint fin\n"
+                   "click 7 8 right\nafter 500\nclose\n");
+    while (sim.wait_blocking()) {
+    }
+    const std::vector<std::string> want = {
+        "0 checkpoint question",
+        "0 key 122 down mod 1 char 0 text follows",  // Z: the key of z, Shift as a bit only
+        "0 text Z mod 1",
+        "20 key 122 up mod 1 char 0",
+        "40 key 0 down mod 0 char 0 text follows",  // é: no key of its own
+        "40 text é mod 0",
+        "60 key 0 up mod 0 char 0",
+        "80 key 13 down mod 0 char 13",
+        "100 key 13 up mod 0 char 0",
+        "120 checkpoint fin",  // one gap after the last input
+        "120 motion 7,8",
+        "140 button 3 down 7,8",
+        "160 button 3 up 7,8",
+        "660 close",  // 500 ms after the release
+    };
+    EXPECT_EQ(sim.trace, want);
+    EXPECT_STREQ(sim.stopped, "bloqué");  // it waits again with no step left
+}
+
+TEST(ScenarioDriver, KeepsItsOwnKeyButtonAndPointerState) {
+    Simulation sim("ZARN-SCENARIO 1\npointer 11 12\n---\npress LShift\npress a\nclick 30 40\n"
+                   "release a\nmove 50 60\nrelease LShift\n");
+    struct Seen {
+        bool shift, a, left;
+        int x, y;
+    };
+    std::vector<Seen> seen;
+    auto look = [&] {
+        Seen s;
+        s.shift = sim.source->key_state(sim.now, ZARN_KEYBOARD_LSHIFT);
+        s.a = sim.source->key_state(sim.now, ZARN_KEYBOARD_a);
+        s.left = sim.source->button_state(sim.now, ZARN_BUTTON_LEFT);
+        sim.source->pointer(sim.now, &s.x, &s.y);
+        seen.push_back(s);
+    };
+    look();
+    while (sim.wait_blocking()) look();
+    const std::vector<std::string> inputs(sim.trace.begin(), sim.trace.begin() + 2);
+    EXPECT_EQ(inputs, (std::vector<std::string>{"0 key 304 down mod 1 char 0",
+                                                "20 key 97 down mod 1 char 0"}));  // Shift held
+    const Seen want[] = {
+        {false, false, false, 11, 12},  // the header's pointer
+        {true, false, false, 11, 12},  {true, true, false, 11, 12},   {true, true, false, 30, 40},
+        {true, true, true, 30, 40},    {true, true, false, 30, 40},   {true, false, false, 30, 40},
+        {true, false, false, 50, 60},  {false, false, false, 50, 60},
+    };
+    ASSERT_EQ(seen.size(), std::size(want));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].shift, want[i].shift);
+        EXPECT_EQ(seen[i].a, want[i].a);
+        EXPECT_EQ(seen[i].left, want[i].left);
+        EXPECT_EQ(seen[i].x, want[i].x);
+        EXPECT_EQ(seen[i].y, want[i].y);
+    }
+}
+
+// A polling program quiesces only once it has shown no new frame for a while: one that draws
+// a little after its first polls, one that never stops drawing, one that is still.
+TEST(ScenarioDriver, IdleWaitsForAPollingProgramToStopDrawing) {
+    const struct {
+        const char* name;
+        uint64_t draws_until_ms;  // a new frame at every poll until then
+        const char* want;
+    } cases[] = {
+        {"still", 0, "100 checkpoint c"},
+        {"draws until 30 ms", 30, "129 checkpoint c"},  // the last frame at 29 ms
+        {"never stops", UINT64_MAX,
+         "1000 note idle de la ligne 3 : le programme n'a pas attendu en 1000 ms virtuelles, le scénario continue"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Simulation sim(kHead + "idle\ncheckpoint c\n");
+        while (sim.trace.empty() && sim.now.virtual_ns < 5000 * kMs) {
+            if (sim.now.virtual_ns / kMs < c.draws_until_ms) sim.present_new_frame();
+            sim.poll();
+        }
+        ASSERT_FALSE(sim.trace.empty());
+        EXPECT_EQ(sim.trace[0], c.want);
+        if (c.draws_until_ms == UINT64_MAX) {
+            ASSERT_EQ(sim.trace.size(), 2u);
+            EXPECT_EQ(sim.trace[1], "1000 checkpoint c");  // it goes on
+        }
+    }
+}
+
+TEST(ScenarioDriver, StopsBlockedAfterTheGraceOrAtTheLimit) {
+    const struct {
+        const char* scenario;
+        bool blocks;  // the program waits with no deadline, or polls forever
+        const char* reason;
+        uint64_t at_ms;
+    } cases[] = {
+        {"ZARN-SCENARIO 1\n---\nkey a\n", true, "bloqué", 20},
+        {"ZARN-SCENARIO 1\ngrace 300\n---\nkey a\n", false, "scénario-terminé", 340},
+        {"ZARN-SCENARIO 1\ngrace 300\n---\nkey a\nafter 1000\n", false, "scénario-terminé", 1320},
+        {"ZARN-SCENARIO 1\nlimit 250\n---\nat 100000\nkey a\n", false, "limite", 250},
+        {"ZARN-SCENARIO 1\nlimit 250\n---\nat 100000\nkey a\n", true, "limite", 250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        Simulation sim(c.scenario);
+        for (int n = 0; n < 100000 && (c.blocks ? sim.wait_blocking() : sim.poll()); ++n) {
+        }
+        EXPECT_STREQ(sim.stopped, c.reason);
+        EXPECT_EQ(sim.now.virtual_ns / kMs, c.at_ms);
+    }
+}
+
+TEST(ScenarioDriver, AnswersTheDateTimeSeedAndDirectoriesOfTheScenario) {
+    Simulation sim("ZARN-SCENARIO 1\nseed 99\ndate 2024-02-28 23:59:58\n---\n");
+    EXPECT_EQ(sim.source->seed(), 99u);
+    const struct {
+        uint64_t ms;
+        int seconds, minutes, hours, day, month, year, day_of_the_week, time_ms;
+    } cases[] = {
+        {0, 58, 59, 23, 28, 1, 2024, 3, 0},          // a Wednesday; February is month 1
+        {3500, 1, 0, 0, 29, 1, 2024, 4, 3500},       // a leap day
+        {86400000u + 2000, 0, 0, 0, 1, 2, 2024, 5, 86402000},
+    };
+    for (const auto& c : cases) {
+        sim.now.virtual_ns = c.ms * kMs;
+        const zarn::DateFields d = sim.source->date(sim.now);
+        EXPECT_EQ(d.seconds, c.seconds);
+        EXPECT_EQ(d.minutes, c.minutes);
+        EXPECT_EQ(d.hours, c.hours);
+        EXPECT_EQ(d.day, c.day);
+        EXPECT_EQ(d.month, c.month);
+        EXPECT_EQ(d.year, c.year);
+        EXPECT_EQ(d.day_of_the_week, c.day_of_the_week);
+        EXPECT_EQ(sim.source->time_ms(sim.now), c.time_ms);
+    }
+    Simulation plain(kHead);
+    const zarn::DateFields d = plain.source->date(plain.now);
+    EXPECT_EQ(d.year * 10000 + d.month * 100 + d.day, 20000001);  // 1 January 2000
+    EXPECT_EQ(d.day_of_the_week, 6);                                // a Saturday
+    EXPECT_EQ(plain.source->directory("cwd"), "/home/eleve/exercice");
+    EXPECT_EQ(plain.source->directory("home"), "/home/eleve");
+}
+
+TEST(ScenarioDriver, AFaultyScenarioGivesNoSourceAndItsLine) {
+    struct Quiet : zarn::ReplayEngine {
+        void checkpoint(const std::string&) override {}
+        void note(const std::string&) override {}
+        void desync(const std::string&) override {}
+    } engine;
+    std::string error;
+    EXPECT_FALSE(zarn::make_scenario_source(kHead + "idle\nkey Entrée\n", engine, error));
+    EXPECT_EQ(error, "ligne 4 : touche inconnue « Entrée »");
 }
 
 }  // namespace
