@@ -436,25 +436,34 @@ TEST(ScenarioDriver, KeepsItsOwnKeyButtonAndPointerState) {
     }
 }
 
-// A polling program quiesces only once it has shown no new frame for a while: one that draws
-// a little after its first polls, one that never stops drawing, one that is still.
+// A program that polls, or presents at the display's pace, quiesces only once it has shown no
+// new frame for a while: one that draws a little after its first polls, one that never stops
+// drawing, one that is still.
 TEST(ScenarioDriver, IdleWaitsForAPollingProgramToStopDrawing) {
     const struct {
         const char* name;
-        uint64_t draws_until_ms;  // a new frame at every poll until then
+        bool presents;            // presents each 16 ms, else polls
+        uint64_t draws_until_ms;  // a new frame at every turn until then
         const char* want;
     } cases[] = {
-        {"still", 0, "100 checkpoint c"},
-        {"draws until 30 ms", 30, "129 checkpoint c"},  // the last frame at 29 ms
-        {"never stops", UINT64_MAX,
+        {"still", false, 0, "100 checkpoint c"},
+        {"draws until 30 ms", false, 30, "129 checkpoint c"},  // the last frame at 29 ms
+        {"never stops", false, UINT64_MAX,
          "1000 note idle de la ligne 3 : le programme n'a pas attendu en 1000 ms virtuelles, le scénario continue"},
+        {"presents the same picture", true, 0, "100 checkpoint c"},
+        {"presents until 40 ms", true, 40, "132 checkpoint c"},  // the last new frame at 32 ms
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Simulation sim(kHead + "idle\ncheckpoint c\n");
         while (sim.trace.empty() && sim.now.virtual_ns < 5000 * kMs) {
             if (sim.now.virtual_ns / kMs < c.draws_until_ms) sim.present_new_frame();
-            sim.poll();
+            if (!c.presents) {
+                sim.poll();
+            } else {
+                sim.call(Activity::PRESENT);
+                sim.sleep_until(sim.now.virtual_ns + 16 * kMs, Activity::PRESENT);
+            }
         }
         ASSERT_FALSE(sim.trace.empty());
         EXPECT_EQ(sim.trace[0], c.want);
