@@ -120,6 +120,8 @@ const ErrorCase kErrors[] = {
     {"", "ligne 1 : ce n'est pas un scénario : la première ligne doit être « ZARN-SCENARIO 1 »"},
     {"ZARN-RECORD 1\n---\n", "ligne 1 : ce n'est pas un scénario"},
     {"ZARN-SCENARIO 2\n---\n", "ligne 1 : version de scénario inconnue « 2 » : cette bibliothèque lit la version 1"},
+    {"ZARN-SCENARIO 2.0\tx\n---\n", "ligne 1 : version de scénario inconnue « 2.0 »"},
+    {"ZARN-SCENARIO 1 # x\n---\n", "ligne 1 : la première ligne doit être exactement « ZARN-SCENARIO 1 »"},
     {"ZARN-SCENARIO 1\nseed 1\n", "ligne 2 : la ligne « --- » qui sépare l'en-tête des étapes manque"},
     {"ZARN-SCENARIO 1\nspeed 2\n---\n", "ligne 2 : clé d'en-tête inconnue « speed »"},
     {"ZARN-SCENARIO 1\ngap 5\ngap 6\n---\n", "ligne 3 : clé d'en-tête « gap » donnée deux fois"},
