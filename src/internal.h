@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ZARN/ZARN_all.h"
+#include "canvas.h"
 #include "handles.h"
 #include "poll_judge.h"
 
@@ -37,16 +38,6 @@ struct ZARN_Font {
 };
 
 namespace zarn {
-
-// ------------------------------------------------------------------ colours
-// ZARN_Color is 0xAARRGGBB, the same layout as the off-screen image's pixels.
-inline uint8_t alpha_of(ZARN_Color c) { return uint8_t(c >> 24); }
-inline uint8_t red_of(ZARN_Color c) { return uint8_t(c >> 16); }
-inline uint8_t green_of(ZARN_Color c) { return uint8_t(c >> 8); }
-inline uint8_t blue_of(ZARN_Color c) { return uint8_t(c); }
-inline ZARN_Color make_color(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    return (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
-}
 
 // ------------------------------------------------------------------ images
 // Largest side, and largest pixel count, that the library makes an image of. An image of
@@ -102,17 +93,6 @@ struct Pacing {
     uint64_t host_ns = 0;              // when the host was last let run (the web's event loop)
 };
 
-// The off-screen image's dirty spans: what is known of its pixels, so that clearing it again
-// with the colour it was last cleared with rewrites only what was drawn since. When `known` is
-// set, every pixel outside the marked spans has the colour `colour`; each row's span covers the
-// columns drawn on since that clear (first > last: none). A drawing that marks nothing forgets
-// it all.
-struct DirtySpans {
-    bool known = false;
-    uint32_t colour = 0;
-    std::vector<int32_t> first, last;
-};
-
 struct Library {
     // window and its off-screen image (ARGB8888, width * height, row after row)
     SDL_Window* window = nullptr;
@@ -121,14 +101,11 @@ struct Library {
     bool window_surface = false;
     SDL_Renderer* renderer = nullptr;  // renderer path only
     SDL_Texture* texture = nullptr;    // renderer path only: the frame shown last
-    std::vector<uint32_t> pixels;
-    int width = 0;
-    int height = 0;
+    // The off-screen image. Its changed() tells whether it was drawn on since the program last
+    // had it shown (by ZARN_actualise_window or an input box's wait): only those shows mark
+    // it shown.
+    Canvas canvas;
     bool full_screen = false;
-    DirtySpans dirty;
-    // Drawn on since the program last had the image shown (by ZARN_actualise_window or an
-    // input box's wait): set by every change of the pixels, cleared by those shows only.
-    bool changed = false;
     // the hint of hint.cpp: whether the program had a frame shown, whether the hint was told,
     // and since when the program polls with drawings never shown (0: not yet)
     struct {
@@ -200,52 +177,8 @@ inline bool has_window() { return library().window != nullptr; }
 // only from the branch where nothing is drawn, so that drawing costs nothing more.
 void warn_no_window(const char* call_name, const char* effect);
 
-// The one blend of a colour over the off-screen image's opaque pixels: `color` laid at the
-// weight `alpha` (0 to 255) over `dst`, rounded to the nearest,
-// (color * alpha + dst * (255 - alpha) + 127) / 255 in each component. The colour's share is
-// computed once, for the many pixels that a shape, a span or a text lays it on. (The vector
-// routines of image.cpp and text.cpp do the same in 16-bit lanes, with the same rounding.)
-class Blend {
-public:
-    Blend(ZARN_Color color, unsigned alpha)
-        : keep_(255 - alpha), rb_share_((color & 0x00FF00FFu) * alpha + 0x00800080u),
-          g_share_(((color >> 8) & 0xFFu) * alpha + 0x80u) {}
-    uint32_t over(uint32_t dst) const {
-        // red and blue side by side in one word, green alone: each lane stays below 2^16
-        uint32_t rb = rb_share_ + (dst & 0x00FF00FFu) * keep_;
-        const uint32_t g = g_share_ + ((dst >> 8) & 0xFFu) * keep_;
-        // t / 255 rounded is (t + 128 + ((t + 128) >> 8)) >> 8 for every t below 2^16
-        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        return 0xFF000000u | rb | ((g + (g >> 8)) & 0x0000FF00u);
-    }
-
-private:
-    unsigned keep_;
-    uint32_t rb_share_, g_share_;
-};
-
-// One pixel of that blend.
-inline uint32_t mix(uint32_t dst, ZARN_Color color, unsigned alpha) { return Blend(color, alpha).over(dst); }
-
-// Every change to the off-screen image's pixels either marks what it changes (the columns x1
-// to x2 of row y, inside the image) or forgets what was known (see DirtySpans).
-inline void mark_dirty(int64_t y, int64_t x1, int64_t x2) {
-    library().changed = true;
-    DirtySpans& m = library().dirty;
-    if (!m.known || x1 > x2) return;
-    int32_t& first = m.first[size_t(y)];
-    int32_t& last = m.last[size_t(y)];
-    first = std::min(first, int32_t(x1));
-    last = std::max(last, int32_t(x2));
-}
-inline void forget_dirty_spans() {
-    library().dirty.known = false;
-    library().changed = true;
-}
-
-// All of these clip to the image and do nothing without a window.
-void blend_span(int x1, int x2, int y, ZARN_Color color);       // pixels x1..x2 (any order) of row y
-void fill_rectangle(int x, int y, int width, int height, ZARN_Color color);
+// A filled rectangle, clipped to the image; nothing without a window.
+void fill_rectangle(int64_t x, int64_t y, int64_t width, int64_t height, ZARN_Color color);
 // Largest side, and largest pixel count, of a window's drawing area.
 constexpr int kMaxWindowSide = 8192;
 constexpr int64_t kMaxWindowPixels = int64_t(1) << 24;

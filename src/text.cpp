@@ -129,8 +129,8 @@ Clip clip_to_image(int64_t cx, int64_t cy, int64_t cw, int64_t ch) {
     Clip c;
     c.left = std::max<int64_t>(cx, 0);
     c.top = std::max<int64_t>(cy, 0);
-    c.right = std::min<int64_t>(cx + std::max<int64_t>(cw, 0), lib.width);
-    c.bottom = std::min<int64_t>(cy + std::max<int64_t>(ch, 0), lib.height);
+    c.right = std::min<int64_t>(cx + std::max<int64_t>(cw, 0), lib.canvas.width());
+    c.bottom = std::min<int64_t>(cy + std::max<int64_t>(ch, 0), lib.canvas.height());
     return c;
 }
 
@@ -143,9 +143,9 @@ struct Weights {
 };
 
 #ifdef __SSE2__
-// Four pixels at once, with the same arithmetic as mix() in 16-bit lanes: `w01` and `w23` hold
+// Four pixels at once, with the same arithmetic as blend() in 16-bit lanes: `w01` and `w23` hold
 // the weights of pixels 0, 1 and 2, 3, each repeated over its four channels.
-inline void mix4(uint32_t* dst, __m128i w01, __m128i w23, __m128i color16) {
+inline void blend4(uint32_t* dst, __m128i w01, __m128i w23, __m128i color16) {
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
     const __m128i one = _mm_set1_epi16(1), half = _mm_set1_epi16(127);
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
@@ -196,19 +196,19 @@ inline void blend_coverage(uint32_t* row, const uint8_t* coverage, size_t n, ZAR
         }
         __m128i w01, w23;
         spread4(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), _mm_setzero_si128()), alpha, &w01, &w23);
-        mix4(row + i, w01, w23, color16);
+        blend4(row + i, w01, w23, color16);
     }
 #endif
     if (weights) {
-        for (; i < n; ++i) row[i] = mix(row[i], color, weights->of[coverage[i]]);
+        for (; i < n; ++i) row[i] = blend(row[i], color, weights->of[coverage[i]]);
     } else {
-        for (; i < n; ++i) row[i] = mix(row[i], color, coverage[i]);
+        for (; i < n; ++i) row[i] = blend(row[i], color, coverage[i]);
     }
 }
 
 // Blends the runs of a cached line at (x, y).
 void blend_runs(const Entry& line, int64_t x, int64_t y, ZARN_Color color, const Clip& clip) {
-    Library& lib = library();
+    Canvas& canvas = library().canvas;
     const unsigned alpha = alpha_of(color);
     if (alpha == 0) return;
     const Weights* weights = nullptr;
@@ -220,8 +220,7 @@ void blend_runs(const Entry& line, int64_t x, int64_t y, ZARN_Color color, const
         const int64_t from = std::max(x + run.x, clip.left);
         const int64_t to = std::min(x + run.x + run.length, clip.right);
         if (from >= to) continue;
-        mark_dirty(py, from, to - 1);
-        blend_coverage(lib.pixels.data() + size_t(py) * size_t(lib.width) + size_t(from),
+        blend_coverage(canvas.writable_row(py, from, to - 1) + from,
                        line.coverage.data() + run.offset + size_t(from - x - run.x), size_t(to - from),
                        color, weights);
     }
@@ -230,7 +229,7 @@ void blend_runs(const Entry& line, int64_t x, int64_t y, ZARN_Color color, const
 // Blends the first `rows` rows of an ARGB rendering's alpha at (x, y).
 void blend_surface(const SDL_Surface* s, int rows, int64_t x, int64_t y, ZARN_Color color,
                    const Clip& clip) {
-    Library& lib = library();
+    Canvas& canvas = library().canvas;
     const unsigned alpha = alpha_of(color);
     const int64_t left = std::max(x, clip.left), right = std::min(x + s->w, clip.right);
     const int64_t top = std::max(y, clip.top), bottom = std::min(y + rows, clip.bottom);
@@ -239,11 +238,10 @@ void blend_surface(const SDL_Surface* s, int rows, int64_t x, int64_t y, ZARN_Co
     std::optional<Weights> table;
     if (alpha != 255) weights = &table.emplace(alpha);
     for (int64_t py = top; py < bottom; ++py) {
-        mark_dirty(py, left, right - 1);
         const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
                                                                 size_t(py - y) * size_t(s->pitch)) +
                               (left - x);
-        uint32_t* row = lib.pixels.data() + size_t(py) * size_t(lib.width);
+        uint32_t* row = canvas.writable_row(py, left, right - 1);
         const size_t n = size_t(right - left);
         size_t i = 0;
 #ifdef __SSE2__
@@ -254,12 +252,12 @@ void blend_surface(const SDL_Surface* s, int rows, int64_t x, int64_t y, ZARN_Co
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
             __m128i w01, w23;
             spread4(_mm_packs_epi32(a, a), alpha, &w01, &w23);
-            mix4(row + left + i, w01, w23, color16);
+            blend4(row + left + i, w01, w23, color16);
         }
 #endif
         for (; i < n; ++i) {
             const unsigned c = src[i] >> 24;
-            row[left + i] = mix(row[left + i], color, weights ? weights->of[c] : c);
+            row[left + i] = blend(row[left + i], color, weights ? weights->of[c] : c);
         }
     }
 }
@@ -567,22 +565,8 @@ void draw_text_line(TTF_Font* font, int x, int y, const char* text, ZARN_Color c
     if (!text || !has_window()) return;
     const Library& lib = library();
     std::string scratch;
-    draw_text_clipped(font, x, y, drawable_text(text, scratch), color, 0, 0, lib.width, lib.height);
+    draw_text_clipped(font, x, y, drawable_text(text, scratch), color, 0, 0, lib.canvas.width(), lib.canvas.height());
 }
-
-namespace {
-
-// Fills a rectangle given in 64 bits, clipped to the image, as every filled rectangle is.
-void fill_far(int64_t x, int64_t y, int64_t width, int64_t height, ZARN_Color color) {
-    Library& lib = library();
-    // clipped in 64 bits first: a box's sides may lie far outside the window
-    const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
-    const int64_t right = std::min<int64_t>(x + width, lib.width), bottom = std::min<int64_t>(y + height, lib.height);
-    if (left >= right || top >= bottom) return;
-    fill_rectangle(int(left), int(top), int(right - left), int(bottom - top), color);
-}
-
-}  // namespace
 
 namespace {
 
@@ -689,12 +673,12 @@ void draw_box(TTF_Font* font, const BoxLayout& box, ZARN_Color border, ZARN_Colo
     if (box.width <= 0 || box.height <= 0) return;
     const int64_t b = kBoxBorder;
     // background inside the outline, then the outline, each pixel painted once
-    fill_far(box.x + b, box.y + b, box.width - 2 * b, box.height - 2 * b, background);
-    fill_far(box.x, box.y, box.width, std::min(b, box.height), border);
+    fill_rectangle(box.x + b, box.y + b, box.width - 2 * b, box.height - 2 * b, background);
+    fill_rectangle(box.x, box.y, box.width, std::min(b, box.height), border);
     if (box.height > b) {
-        fill_far(box.x, box.y + box.height - b, box.width, b, border);
-        fill_far(box.x, box.y + b, std::min(b, box.width), box.height - 2 * b, border);
-        if (box.width > b) fill_far(box.x + box.width - b, box.y + b, b, box.height - 2 * b, border);
+        fill_rectangle(box.x, box.y + box.height - b, box.width, b, border);
+        fill_rectangle(box.x, box.y + b, std::min(b, box.width), box.height - 2 * b, border);
+        if (box.width > b) fill_rectangle(box.x + box.width - b, box.y + b, b, box.height - 2 * b, border);
     }
     // the lines, clipped to the inside of the outline
     if (box.width <= 2 * b || box.height <= 2 * b) return;
@@ -714,7 +698,7 @@ void draw_frame(TTF_Font* font, const BoxFrame& frame, ZARN_Color border, ZARN_C
     if (box.width <= 2 * b || box.height <= 2 * b) return;
     const Library& lib = library();
     const int64_t top = std::max<int64_t>(box.y + b, 0);
-    const int64_t bottom = std::min<int64_t>(box.y + box.height - b, lib.height);
+    const int64_t bottom = std::min<int64_t>(box.y + box.height - b, lib.canvas.height());
     if (top >= bottom) return;
     place_lines(font, frame, top, bottom, [&](std::string_view line, int64_t x, int64_t y) {
         draw_text_clipped(font, x, y, line, text, box.x + b, box.y + b, box.width - 2 * b, box.height - 2 * b);

@@ -20,13 +20,8 @@ namespace zarn {
 namespace {
 
 // The copy kept by ZARN_save_screen, with the size it was taken at.
-struct SavedScreen {
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-};
-
-SavedScreen& saved_screen() {
-    static SavedScreen* saved = new SavedScreen();
+Region& saved_screen() {
+    static Region* saved = new Region();
     return *saved;
 }
 
@@ -135,7 +130,7 @@ void report_present_failure() {
     if (lib.present_failure_reported) return;
     lib.present_failure_reported = true;
     report("impossible d'afficher l'image dans la fenêtre (%d x %d) : le système d'affichage la refuse",
-           lib.width, lib.height);
+           lib.canvas.width(), lib.canvas.height());
 }
 
 // (Re)creates the streaming texture that holds the shown frame, at the image's size
@@ -144,10 +139,10 @@ bool make_texture() {
     Library& lib = library();
     if (lib.texture) SDL_DestroyTexture(lib.texture);
     lib.texture = SDL_CreateTexture(lib.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, lib.width, lib.height);
+                                    SDL_TEXTUREACCESS_STREAMING, lib.canvas.width(), lib.canvas.height());
     if (!lib.texture) return false;
     // the drawing area is scaled to the window, proportions kept (black bars around it)
-    SDL_RenderSetLogicalSize(lib.renderer, lib.width, lib.height);
+    SDL_RenderSetLogicalSize(lib.renderer, lib.canvas.width(), lib.canvas.height());
     return true;
 }
 
@@ -190,12 +185,9 @@ void close_window() {
     lib.renderer = nullptr;
     lib.window = nullptr;
     lib.window_surface = false;
-    lib.pixels.clear();
-    lib.pixels.shrink_to_fit();
-    forget_dirty_spans();
+    lib.canvas.release();
     lib.shown.clear();
     lib.shown.shrink_to_fit();
-    lib.width = lib.height = 0;
     lib.shown_width = lib.shown_height = 0;
     lib.view = SDL_Rect{0, 0, 0, 0};
     lib.surface = nullptr;
@@ -206,7 +198,7 @@ void close_window() {
     lib.stray_text = Library::StrayText::KEYLESS;
     lib.pace.shown_ns = 0;
     // the copy kept by ZARN_save_screen belongs to this window
-    saved_screen() = SavedScreen();
+    saved_screen() = Region();
 }
 
 // Shows the frame shown last again (after the window was uncovered or resized).
@@ -244,24 +236,24 @@ void present(bool by_program) {
     // The same frame as the one on the screen needs no showing: a loop that redraws an
     // unchanged screen costs one comparison. The screen keeps it (an exposure or a new size
     // shows it again), unless the window's surface was made anew meanwhile.
-    if (lib.shown_width == lib.width && lib.shown_height == lib.height && lib.shown == lib.pixels) {
+    if (lib.shown_width == lib.canvas.width() && lib.shown_height == lib.canvas.height() && lib.shown == lib.canvas.pixels()) {
         if (!lib.window_surface) return;
         SDL_Surface* surface = SDL_GetWindowSurface(lib.window);
         if (surface && surface == lib.surface && surface->pixels == lib.surface_pixels &&
             surface->w == lib.surface_width && surface->h == lib.surface_height)
             return;
     }
-    lib.shown = lib.pixels;  // the same size as a rule: one copy, no allocation
-    lib.shown_width = lib.width;
-    lib.shown_height = lib.height;
+    lib.shown = lib.canvas.pixels();  // the same size as a rule: one copy, no allocation
+    lib.shown_width = lib.canvas.width();
+    lib.shown_height = lib.canvas.height();
     if (!lib.window_surface) {
         if (!lib.texture) return;
         void* texels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(lib.texture, nullptr, &texels, &pitch) != 0) return;
-        for (int y = 0; y < lib.height; ++y)
+        for (int y = 0; y < lib.canvas.height(); ++y)
             std::memcpy(static_cast<uint8_t*>(texels) + size_t(y) * size_t(pitch),
-                        lib.shown.data() + size_t(y) * size_t(lib.width), size_t(lib.width) * 4);
+                        lib.shown.data() + size_t(y) * size_t(lib.canvas.width()), size_t(lib.canvas.width()) * 4);
         SDL_UnlockTexture(lib.texture);
     }
     show_again();
@@ -347,11 +339,8 @@ void create_window(const char* title, int width, int height) {
         fail_to_open(cause.c_str(), SDL_GetError());
     }
     platform::keep_display_connection();
-    lib.pixels.swap(pixels);
-    forget_dirty_spans();
+    lib.canvas.adopt(width, height, pixels);
     lib.shown.swap(shown);
-    lib.width = width;
-    lib.height = height;
     if (lib.window_surface) {
         if (!SDL_GetWindowSurface(lib.window))
             fail_to_open("le système d'affichage ne donne pas d'image où dessiner la fenêtre", SDL_GetError());
@@ -367,7 +356,7 @@ void create_window(const char* title, int width, int height) {
     pace_follow_display();
     SDL_StartTextInput();
     present(false);
-    lib.changed = false;  // black, as made: nothing drawn yet
+    lib.canvas.mark_shown();  // black, as made: nothing drawn yet
 }
 
 void change_window_size(int width, int height) {
@@ -379,28 +368,18 @@ void change_window_size(int width, int height) {
     if (!window_size_allowed(width, height)) {
         report("ZARN_change_window_size : taille %d x %d refusée (de 1 à %d pixels de côté et au plus %lld "
                "pixels en tout) ; la fenêtre garde sa taille de %d x %d",
-               width, height, kMaxWindowSide, static_cast<long long>(kMaxWindowPixels), lib.width, lib.height);
+               width, height, kMaxWindowSide, static_cast<long long>(kMaxWindowPixels), lib.canvas.width(), lib.canvas.height());
         return;
     }
-    // keep what fits of the image, black elsewhere
-    std::vector<uint32_t> pixels;
+    // keep what fits of the image, black elsewhere (a new size is no drawing)
     try {
-        pixels.assign(size_t(width) * size_t(height), 0xFF000000u);
-        lib.shown.reserve(pixels.size());
+        lib.shown.reserve(size_t(width) * size_t(height));
+        lib.canvas.resize(width, height);
     } catch (const std::bad_alloc&) {
         report("ZARN_change_window_size : mémoire insuffisante pour %d x %d pixels ; la fenêtre garde sa "
-               "taille de %d x %d", width, height, lib.width, lib.height);
+               "taille de %d x %d", width, height, lib.canvas.width(), lib.canvas.height());
         return;
     }
-    for (int y = 0; y < std::min(height, lib.height); ++y)
-        std::copy_n(lib.pixels.begin() + size_t(y) * lib.width, std::min(width, lib.width),
-                    pixels.begin() + size_t(y) * width);
-    lib.pixels.swap(pixels);
-    const bool drawn = lib.changed;  // a new size is no drawing
-    forget_dirty_spans();
-    lib.changed = drawn;
-    lib.width = width;
-    lib.height = height;
     SDL_SetWindowSize(lib.window, width, height);
     if (!lib.full_screen) SDL_SetWindowPosition(lib.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     if (!lib.window_surface && !make_texture())
@@ -421,7 +400,7 @@ void set_full_screen(bool on) {
         return;
     }
     lib.full_screen = on;
-    if (!on) SDL_SetWindowSize(lib.window, lib.width, lib.height);
+    if (!on) SDL_SetWindowSize(lib.window, lib.canvas.width(), lib.canvas.height());
     pace_follow_display();
     show_again();
 }
@@ -464,9 +443,9 @@ void ZARN_change_window_size(int width, int height) {
     zarn::guarded([&] { zarn::change_window_size(width, height); });
 }
 
-int ZARN_get_window_width(void) { return zarn::library().width; }
+int ZARN_get_window_width(void) { return zarn::library().canvas.width(); }
 
-int ZARN_get_window_height(void) { return zarn::library().height; }
+int ZARN_get_window_height(void) { return zarn::library().canvas.height(); }
 
 void ZARN_enable_full_screen(void) {
     zarn::guarded([] { zarn::set_full_screen(true); });
@@ -485,31 +464,18 @@ void ZARN_save_screen(void) {
             zarn::warn_no_window("ZARN_save_screen", "ne garde rien");
             return;
         }
-        zarn::SavedScreen& saved = zarn::saved_screen();
-        saved.pixels = lib.pixels;
-        saved.width = lib.width;
-        saved.height = lib.height;
+        lib.canvas.save(0, 0, lib.canvas.width(), lib.canvas.height(), zarn::saved_screen());
     });
 }
 
 void ZARN_load_screen(void) {
     zarn::guarded([] {
-        zarn::Library& lib = zarn::library();
-        const zarn::SavedScreen& saved = zarn::saved_screen();
         if (!zarn::has_window()) {
             zarn::warn_no_window("ZARN_load_screen", "ne dessine rien");
             return;
         }
-        if (saved.pixels.empty()) return;
-        zarn::forget_dirty_spans();
-        if (saved.width == lib.width && saved.height == lib.height) {
-            std::copy(saved.pixels.begin(), saved.pixels.end(), lib.pixels.begin());
-            return;
-        }
-        // taken at another size: put back the part that fits
-        for (int y = 0; y < std::min(saved.height, lib.height); ++y)
-            std::copy_n(saved.pixels.begin() + size_t(y) * saved.width,
-                        std::min(saved.width, lib.width), lib.pixels.begin() + size_t(y) * lib.width);
+        // taken at another size, the part that fits
+        zarn::library().canvas.put(zarn::saved_screen());
     });
 }
 
