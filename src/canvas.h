@@ -141,11 +141,13 @@ private:
 
     std::vector<uint32_t> pixels_;
     int width_ = 0, height_ = 0;
-    bool changed_ = false;
     // the dirty spans: meaningful while `known_`, against the clear colour `colour_`
     bool known_ = false;
     uint32_t colour_ = 0;
     std::vector<int32_t> first_, last_;
+    // apart from known_: next to it, a point's two flags were stored as one word read from
+    // memory, and points were 15 % slower
+    bool changed_ = false;
 };
 
 }  // namespace zarn
