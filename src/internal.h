@@ -198,6 +198,9 @@ void hint_on_show();
 void close_window();
 // Shows the frame shown last once more (when the window is uncovered).
 void show_again();
+// (Re)creates the renderer's streaming texture at the image's size (renderer path only);
+// false if it cannot be.
+bool make_texture();
 // Converts a position in the window's pixels (as SDL_GetMouseState gives it) to drawing-area
 // pixels: they differ in full screen, where the drawing area is scaled to the screen.
 void window_to_drawing(int* x, int* y);
@@ -226,6 +229,10 @@ void pace_poll_starts();
 bool pace_poll_found_nothing();
 // At the end of ZARN_get_event; `delivered` when it returned an event.
 void pace_poll_ends(bool delivered);
+// ZARN_delay_according_to_frame_rate: sleeps until one period of the frame rate after the
+// last deadline, so that the pace does not drift; a pass late by less than a period catches
+// up, one later still starts the pace again from now.
+void pace_frame_rate();
 // What a close request does: the exit function if one is registered, else the program ends.
 void handle_close_request();
 // Halts audio, closes fonts and SDL, and ends the program with `status` (exit(), not _exit()).
@@ -257,6 +264,8 @@ size_t text_cache_bytes();
 void close_text();
 // Replaces every invalid UTF-8 sequence of `text` by U+FFFD.
 std::string sanitize_utf8(const char* text);
+// True when `text` is valid UTF-8 (then it needs no replacement).
+bool valid_utf8(std::string_view text);
 // Splits `text` at each '\n'.
 std::vector<std::string> split_lines(const std::string& text);
 // Height of a line box in `font`: every line of that font measures this high.
@@ -288,6 +297,19 @@ BoxLayout layout_box(TTF_Font* font, int x, int y, int width, int height, const 
 // Draws a laid-out box: background, outline, lines clipped to the inside.
 void draw_box(TTF_Font* font, const BoxLayout& box, ZARN_Color border, ZARN_Color text,
               ZARN_Color background);
+// Draws `text` framed in a box laid out as layout_box does; only the lines in sight are laid
+// out and drawn.
+void draw_framed_text(TTF_Font* font, int x, int y, int width, int height, const char* text, int line_spacing,
+                      int justification, int horizontal, int vertical, ZARN_Color border, ZARN_Color text_color,
+                      ZARN_Color background);
+// The outline of the box that layout_box lays out, without its lines.
+BoxLayout box_outline(TTF_Font* font, int x, int y, int width, int height, const char* text, int line_spacing,
+                      int justification, int horizontal, int vertical);
+// Width of a line of valid UTF-8, as it is drawn.
+int64_t line_width(TTF_Font* font, std::string_view line);
+// The valid UTF-8 `text` without its control characters (they have no glyph, and measure
+// nothing): `text` itself when it holds none, else a view of `scratch`.
+std::string_view without_controls(std::string_view text, std::string& scratch);
 
 // ------------------------------------------------------------------ messages
 // Writes one line on standard error, prefixed with "ZARN : " (printf format, French).

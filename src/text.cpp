@@ -1,5 +1,5 @@
-// Texts: one-line UTF-8 texts in the embedded default font, and framed text boxes laid out by
-// one routine (so that a box's measure matches its drawing to the pixel). Lines are measured
+// Texts: one-line UTF-8 texts in the embedded default font, and the entry points of the framed
+// text boxes (laid out by text_box.cpp). Lines are measured
 // with SDL_ttf's sizing, without rendering. Rendered lines are kept as runs of coverage in a
 // least-recently-used cache bounded in bytes; a line enters it only when it is drawn a second
 // time, so that lines drawn once cost no more than rendering them. A line too wide to be
@@ -381,6 +381,8 @@ int64_t for_each_piece(TTF_Font* font, std::string_view line, F&& each) {
     return left;
 }
 
+}  // namespace
+
 // Width of a line: SDL_ttf's sizing of it in one piece, or the sum of its pieces.
 int64_t line_width(TTF_Font* font, std::string_view line) {
     if (!font || line.empty()) return 0;
@@ -391,20 +393,7 @@ int64_t line_width(TTF_Font* font, std::string_view line) {
     return for_each_piece(font, line, [](std::string_view, uint64_t, int64_t, int) { return true; });
 }
 
-// True when `text` is valid UTF-8 (then it needs no replacement).
-bool valid_utf8(std::string_view text) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    for (size_t i = 0; i < text.size();) {
-        if (s[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        const size_t length = utf8_length_at(s, i, text.size());
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
-}
+namespace {
 
 // Whether the valid UTF-8 `text` holds a control character: C0 (below U+0020), DEL or C1
 // (U+0080 to U+009F, written C2 80 to C2 9F). Key presses type none of them either.
@@ -416,6 +405,8 @@ bool has_control(std::string_view text) {
     }
     return false;
 }
+
+}  // namespace
 
 // The valid UTF-8 `text` without its control characters: they have no glyph to draw, and
 // measure nothing. Returns `text` itself when it holds none, else a view of `scratch`.
@@ -434,8 +425,6 @@ std::string_view without_controls(std::string_view text, std::string& scratch) {
     }
     return scratch;
 }
-
-}  // namespace
 
 bool start_ttf() {
     return TTF_WasInit() || TTF_Init() == 0;
@@ -474,25 +463,6 @@ void close_text() {
     if (lib.default_font && TTF_WasInit()) TTF_CloseFont(lib.default_font);
     lib.default_font = nullptr;
     while (TTF_WasInit()) TTF_Quit();
-}
-
-std::string sanitize_utf8(const char* text) {
-    std::string out;
-    if (!text) return out;
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    const size_t n = std::char_traits<char>::length(text);
-    out.reserve(n);
-    for (size_t i = 0; i < n;) {
-        const size_t length = utf8_length_at(s, i, n);
-        if (length == 0) {
-            out += "\xEF\xBF\xBD";  // U+FFFD, the replacement character
-            ++i;
-        } else {
-            out.append(text + i, length);
-            i += length;
-        }
-    }
-    return out;
 }
 
 std::vector<std::string> split_lines(const std::string& text) {
@@ -568,144 +538,6 @@ void draw_text_line(TTF_Font* font, int x, int y, const char* text, ZARN_Color c
     draw_text_clipped(font, x, y, drawable_text(text, scratch), color, 0, 0, lib.canvas.width(), lib.canvas.height());
 }
 
-namespace {
-
-// Where a box's outline and its block of lines lie. The lines themselves are not kept: a
-// text of millions of lines costs its own bytes and no more, and drawing it lays out only
-// the lines in sight.
-struct BoxFrame {
-    BoxLayout outline;                 // the outline only, no lines
-    std::string text;                  // the text, valid UTF-8
-    int64_t block_x = 0, block_y = 0;  // top-left corner of the block of lines
-    int64_t block_width = 0;
-    int64_t pitch = 0;                 // from one line's top to the next one's
-    int justification = ZARN_TEXT_LEFT;
-};
-
-// Calls each(line) for the lines of `text`, cut at each '\n', as they are drawn: without
-// their other control characters.
-template <class F>
-void for_each_text_line(const std::string& text, F&& each) {
-    std::string scratch;
-    for (size_t start = 0;;) {
-        const size_t end = text.find('\n', start);
-        const size_t stop = end == std::string::npos ? text.size() : end;
-        if (!each(without_controls(std::string_view(text).substr(start, stop - start), scratch))) return;
-        if (end == std::string::npos) return;
-        start = end + 1;
-    }
-}
-
-BoxFrame frame_box(TTF_Font* font, int x, int y, int width, int height, const char* text,
-                   int line_spacing, int justification, int horizontal, int vertical) {
-    BoxFrame frame;
-    frame.text = sanitize_utf8(text);
-    frame.justification = justification;
-    int64_t count = 0;
-    for_each_text_line(frame.text, [&](std::string_view line) {
-        frame.block_width = std::max(frame.block_width, line_width(font, line));
-        ++count;
-        return true;
-    });
-    // 64-bit arithmetic: any int arguments are safe
-    const int64_t font_height = line_height(font);
-    frame.pitch = font_height + line_spacing;
-    const int64_t block_height = std::max<int64_t>(0, count * font_height + (count - 1) * line_spacing);
-    const int64_t pad = kBoxBorder + kBoxMargin;
-
-    BoxLayout& box = frame.outline;
-    box.x = x;
-    box.y = y;
-    frame.block_x = int64_t(x) + pad;
-    frame.block_y = int64_t(y) + pad;
-    if (width < 0 || height < 0) {
-        box.width = frame.block_width + 2 * pad;
-        box.height = block_height + 2 * pad;
-    } else {
-        box.width = width;
-        box.height = height;
-        const int64_t free_x = int64_t(width) - 2 * pad - frame.block_width;
-        const int64_t free_y = int64_t(height) - 2 * pad - block_height;
-        if (horizontal == ZARN_HORIZONTAL_CENTER) frame.block_x += free_x / 2;
-        else if (horizontal == ZARN_HORIZONTAL_RIGHT) frame.block_x += free_x;
-        if (vertical == ZARN_VERTICAL_CENTER) frame.block_y += free_y / 2;
-        else if (vertical == ZARN_VERTICAL_BOTTOM) frame.block_y += free_y;
-    }
-    return frame;
-}
-
-// Calls each(line, x, y) for the lines of the frame that reach into rows top to bottom - 1,
-// with the top-left corner of each.
-template <class F>
-void place_lines(TTF_Font* font, const BoxFrame& frame, int64_t top, int64_t bottom, F&& each) {
-    const int64_t font_height = line_height(font);
-    int64_t line_y = frame.block_y;
-    for_each_text_line(frame.text, [&](std::string_view line) {
-        const int64_t y = line_y;
-        line_y += frame.pitch;
-        // once the lines go down past the bottom, none of those left can come back
-        if (y >= bottom) return frame.pitch < 0;
-        if (y + font_height <= top) return frame.pitch > 0;
-        int64_t x = frame.block_x;
-        if (frame.justification == ZARN_TEXT_CENTER || frame.justification == ZARN_TEXT_RIGHT) {
-            const int64_t w = line_width(font, line);
-            x += frame.justification == ZARN_TEXT_CENTER ? (frame.block_width - w) / 2 : frame.block_width - w;
-        }
-        each(line, x, y);
-        return true;
-    });
-}
-
-}  // namespace
-
-BoxLayout layout_box(TTF_Font* font, int x, int y, int width, int height, const char* text,
-                     int line_spacing, int justification, int horizontal, int vertical) {
-    BoxFrame frame = frame_box(font, x, y, width, height, text, line_spacing, justification, horizontal, vertical);
-    BoxLayout box = frame.outline;
-    place_lines(font, frame, INT64_MIN, INT64_MAX, [&](std::string_view line, int64_t lx, int64_t ly) {
-        box.lines.push_back({std::string(line), lx, ly});
-    });
-    return box;
-}
-
-void draw_box(TTF_Font* font, const BoxLayout& box, ZARN_Color border, ZARN_Color text,
-              ZARN_Color background) {
-    if (box.width <= 0 || box.height <= 0) return;
-    const int64_t b = kBoxBorder;
-    // background inside the outline, then the outline, each pixel painted once
-    fill_rectangle(box.x + b, box.y + b, box.width - 2 * b, box.height - 2 * b, background);
-    fill_rectangle(box.x, box.y, box.width, std::min(b, box.height), border);
-    if (box.height > b) {
-        fill_rectangle(box.x, box.y + box.height - b, box.width, b, border);
-        fill_rectangle(box.x, box.y + b, std::min(b, box.width), box.height - 2 * b, border);
-        if (box.width > b) fill_rectangle(box.x + box.width - b, box.y + b, b, box.height - 2 * b, border);
-    }
-    // the lines, clipped to the inside of the outline
-    if (box.width <= 2 * b || box.height <= 2 * b) return;
-    for (const BoxLayout::Line& line : box.lines)
-        draw_text_clipped(font, line.x, line.y, line.text, text, box.x + b, box.y + b, box.width - 2 * b,
-                          box.height - 2 * b);
-}
-
-namespace {
-
-// Draws a framed box: the outline as draw_box does, then the lines that the inside shows.
-void draw_frame(TTF_Font* font, const BoxFrame& frame, ZARN_Color border, ZARN_Color text,
-                ZARN_Color background) {
-    const BoxLayout& box = frame.outline;
-    draw_box(font, box, border, text, background);
-    const int64_t b = kBoxBorder;
-    if (box.width <= 2 * b || box.height <= 2 * b) return;
-    const Library& lib = library();
-    const int64_t top = std::max<int64_t>(box.y + b, 0);
-    const int64_t bottom = std::min<int64_t>(box.y + box.height - b, lib.canvas.height());
-    if (top >= bottom) return;
-    place_lines(font, frame, top, bottom, [&](std::string_view line, int64_t x, int64_t y) {
-        draw_text_clipped(font, x, y, line, text, box.x + b, box.y + b, box.width - 2 * b, box.height - 2 * b);
-    });
-}
-
-}  // namespace
 }  // namespace zarn
 
 extern "C" {
@@ -766,15 +598,15 @@ void ZARN_draw_adapted_text_box(int x, int y, const char* text, int line_spacing
     zarn::guarded([&] {
         if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_adapted_text_box", "ne dessine rien");
         TTF_Font* font = zarn::default_font();
-        zarn::draw_frame(font, zarn::frame_box(font, x, y, -1, -1, text, line_spacing, justification, 0, 0),
-                         border_color, text_color, background_color);
+        zarn::draw_framed_text(font, x, y, -1, -1, text, line_spacing, justification, 0, 0, border_color, text_color,
+                               background_color);
     });
 }
 
 void ZARN_get_size_of_adapted_text_box(const char* text, int line_spacing, int* width, int* height) {
     zarn::guarded([&] {
         const zarn::BoxLayout box =
-            zarn::frame_box(zarn::default_font(), 0, 0, -1, -1, text, line_spacing, ZARN_TEXT_LEFT, 0, 0).outline;
+            zarn::box_outline(zarn::default_font(), 0, 0, -1, -1, text, line_spacing, ZARN_TEXT_LEFT, 0, 0);
         const int64_t most = std::numeric_limits<int>::max();
         if (width) *width = int(std::clamp<int64_t>(box.width, 0, most));
         if (height) *height = int(std::clamp<int64_t>(box.height, 0, most));
@@ -788,10 +620,8 @@ void ZARN_draw_text_box(int x, int y, int width, int height, const char* text, i
         if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_text_box", "ne dessine rien");
         if (width < 1 || height < 1) return;
         TTF_Font* font = zarn::default_font();
-        zarn::draw_frame(font,
-                         zarn::frame_box(font, x, y, width, height, text, line_spacing, justification,
-                                         horizontal, vertical),
-                         border_color, text_color, background_color);
+        zarn::draw_framed_text(font, x, y, width, height, text, line_spacing, justification, horizontal, vertical,
+                               border_color, text_color, background_color);
     });
 }
 
