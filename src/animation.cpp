@@ -239,8 +239,8 @@ void ZARN_change_frame_rate(int rate) {
             report("fréquence d'images refusée : %d (il faut au moins 1 image par seconde)", rate);
             return;
         }
-        library().frame_rate = rate;
-        library().next_frame_ns = 0;
+        library().frames.rate = rate;
+        library().frames.next_ns = 0;
     });
 }
 

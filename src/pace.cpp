@@ -3,7 +3,7 @@
 // a loop that only polls for events rests a little while nothing happens. Both rules live here,
 // built on the platform's primitives (platform.h), so that every platform paces alike.
 // The state is library().pace; the frame-rate pace of ZARN_delay_according_to_frame_rate, whose
-// state is library().frame_rate and next_frame_ns, is kept here too.
+// state is library().frames.rate and next_frame_ns, is kept here too.
 #include <algorithm>
 
 #include "clock.h"
@@ -139,16 +139,16 @@ void pace_poll_ends(bool delivered) {
 
 void pace_frame_rate() {
     Library& lib = library();
-    uint64_t period = kNanosecondsPerSecond / uint64_t(lib.frame_rate > 0 ? lib.frame_rate : 24);
+    uint64_t period = kNanosecondsPerSecond / uint64_t(lib.frames.rate > 0 ? lib.frames.rate : 24);
     uint64_t now = now_ns();
-    uint64_t deadline = lib.next_frame_ns ? lib.next_frame_ns : now + period;
+    uint64_t deadline = lib.frames.next_ns ? lib.frames.next_ns : now + period;
     if (now < deadline) {
         platform::sleep_until_ns(deadline);
-        lib.next_frame_ns = deadline + period;
+        lib.frames.next_ns = deadline + period;
     } else if (now - deadline < period) {
-        lib.next_frame_ns = deadline + period;  // late by less than a period: catch up
+        lib.frames.next_ns = deadline + period;  // late by less than a period: catch up
     } else {
-        lib.next_frame_ns = now + period;  // far behind: the pace starts again from now
+        lib.frames.next_ns = now + period;  // far behind: the pace starts again from now
     }
 }
 

@@ -41,9 +41,9 @@ int64_t floor_div(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1)
 // with black around it.
 void copy_into_surface(SDL_Surface* surface) {
     Library& lib = library();
-    const int w = lib.shown_width, h = lib.shown_height;
+    const int w = lib.shown.width, h = lib.shown.height;
     const SDL_Rect v = fit_view(w, h, surface->w, surface->h);
-    lib.view = v;
+    lib.shown.view = v;
     const uint32_t format = surface->format->format;
     // 0x??RRGGBB words, as the image's: copied as they are (the image is opaque)
     const bool same_layout = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
@@ -63,11 +63,11 @@ void copy_into_surface(SDL_Surface* surface) {
     }
     if (v.w == w && v.h == h) {
         if (same_layout && v.x == 0 && v.y == 0 && pitch == size_t(w) * 4) {
-            std::memcpy(base, lib.shown.data(), size_t(w) * size_t(h) * 4);
+            std::memcpy(base, lib.shown.frame.data(), size_t(w) * size_t(h) * 4);
             return;
         }
         for (int y = 0; y < h; ++y) {
-            const uint32_t* src = lib.shown.data() + size_t(y) * size_t(w);
+            const uint32_t* src = lib.shown.frame.data() + size_t(y) * size_t(w);
             if (same_layout) std::memcpy(row_at(y), src, size_t(w) * 4);
             else SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_ARGB8888, src, w * 4, format, row_at(y), int(pitch));
         }
@@ -86,7 +86,7 @@ void copy_into_surface(SDL_Surface* surface) {
             std::memcpy(dst, made, size_t(v.w) * size_t(bytes));
             continue;
         }
-        const uint32_t* src = lib.shown.data() + size_t(sy) * size_t(w);
+        const uint32_t* src = lib.shown.frame.data() + size_t(sy) * size_t(w);
         uint32_t* out = same_layout ? reinterpret_cast<uint32_t*>(dst) : converted.data();
         for (int x = 0; x < v.w; ++x) out[x] = src[columns[size_t(x)]];
         if (!same_layout)
@@ -98,8 +98,8 @@ void copy_into_surface(SDL_Surface* surface) {
 
 void report_present_failure() {
     Library& lib = library();
-    if (lib.present_failure_reported) return;
-    lib.present_failure_reported = true;
+    if (lib.shown.failure_reported) return;
+    lib.shown.failure_reported = true;
     report("impossible d'afficher l'image dans la fenêtre (%d x %d) : le système d'affichage la refuse",
            lib.canvas.width(), lib.canvas.height());
 }
@@ -122,7 +122,7 @@ bool make_texture() {
 // Shows the frame shown last again (after the window was uncovered or resized).
 void show_again() {
     Library& lib = library();
-    if (!lib.window || lib.shown.empty()) return;
+    if (!lib.window || lib.shown.frame.empty()) return;
     if (lib.window_surface) {
         SDL_Surface* surface = SDL_GetWindowSurface(lib.window);
         if (!surface || !surface->pixels || surface->w < 1 || surface->h < 1) {
@@ -133,10 +133,10 @@ void show_again() {
         if (lock && SDL_LockSurface(surface) != 0) return;
         copy_into_surface(surface);
         if (lock) SDL_UnlockSurface(surface);
-        lib.surface = surface;
-        lib.surface_pixels = surface->pixels;
-        lib.surface_width = surface->w;
-        lib.surface_height = surface->h;
+        lib.shown.surface = surface;
+        lib.shown.surface_pixels = surface->pixels;
+        lib.shown.surface_width = surface->w;
+        lib.shown.surface_height = surface->h;
         if (SDL_UpdateWindowSurface(lib.window) != 0) report_present_failure();
         return;
     }
@@ -154,16 +154,16 @@ void present(bool by_program) {
     // The same frame as the one on the screen needs no showing: a loop that redraws an
     // unchanged screen costs one comparison. The screen keeps it (an exposure or a new size
     // shows it again), unless the window's surface was made anew meanwhile.
-    if (lib.shown_width == lib.canvas.width() && lib.shown_height == lib.canvas.height() && lib.shown == lib.canvas.pixels()) {
+    if (lib.shown.width == lib.canvas.width() && lib.shown.height == lib.canvas.height() && lib.shown.frame == lib.canvas.pixels()) {
         if (!lib.window_surface) return;
         SDL_Surface* surface = SDL_GetWindowSurface(lib.window);
-        if (surface && surface == lib.surface && surface->pixels == lib.surface_pixels &&
-            surface->w == lib.surface_width && surface->h == lib.surface_height)
+        if (surface && surface == lib.shown.surface && surface->pixels == lib.shown.surface_pixels &&
+            surface->w == lib.shown.surface_width && surface->h == lib.shown.surface_height)
             return;
     }
-    lib.shown = lib.canvas.pixels();  // the same size as a rule: one copy, no allocation
-    lib.shown_width = lib.canvas.width();
-    lib.shown_height = lib.canvas.height();
+    lib.shown.frame = lib.canvas.pixels();  // the same size as a rule: one copy, no allocation
+    lib.shown.width = lib.canvas.width();
+    lib.shown.height = lib.canvas.height();
     if (!lib.window_surface) {
         if (!lib.texture) return;
         void* texels = nullptr;
@@ -171,7 +171,7 @@ void present(bool by_program) {
         if (SDL_LockTexture(lib.texture, nullptr, &texels, &pitch) != 0) return;
         for (int y = 0; y < lib.canvas.height(); ++y)
             std::memcpy(static_cast<uint8_t*>(texels) + size_t(y) * size_t(pitch),
-                        lib.shown.data() + size_t(y) * size_t(lib.canvas.width()), size_t(lib.canvas.width()) * 4);
+                        lib.shown.frame.data() + size_t(y) * size_t(lib.canvas.width()), size_t(lib.canvas.width()) * 4);
         SDL_UnlockTexture(lib.texture);
     }
     show_again();
@@ -180,8 +180,8 @@ void present(bool by_program) {
 void window_to_drawing(int* x, int* y) {
     Library& lib = library();
     if (lib.window_surface) {
-        const SDL_Rect v = lib.view;
-        const int w = lib.shown_width, h = lib.shown_height;
+        const SDL_Rect v = lib.shown.view;
+        const int w = lib.shown.width, h = lib.shown.height;
         if (v.w < 1 || v.h < 1 || w < 1 || h < 1) return;
         // the image's pixel under the centre of the window's pixel
         *x = int(floor_div((2 * int64_t(*x - v.x) + 1) * w, 2 * int64_t(v.w)));

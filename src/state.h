@@ -32,7 +32,7 @@ struct Pacing {
 };
 
 struct Library {
-    // window and its off-screen image (ARGB8888, width * height, row after row)
+    // the window and its off-screen image (window.cpp)
     SDL_Window* window = nullptr;
     // Where the display has a framebuffer of its own (X11), frames are copied into the
     // window's surface; elsewhere (Wayland) SDL's renderer shows them from a texture.
@@ -52,19 +52,22 @@ struct Library {
         uint64_t polling_since_ns = 0;
     } hint;
     // the frame shown last, kept to show it again when the window is uncovered or resized
-    std::vector<uint32_t> shown;
-    int shown_width = 0;
-    int shown_height = 0;
-    // where the window's surface shows the drawing area (scaled in full screen), and the
-    // surface that the frame shown last was copied into
-    SDL_Rect view{0, 0, 0, 0};
-    SDL_Surface* surface = nullptr;
-    void* surface_pixels = nullptr;
-    int surface_width = 0;
-    int surface_height = 0;
-    bool present_failure_reported = false;
+    // (present.cpp)
+    struct Shown {
+        std::vector<uint32_t> frame;
+        int width = 0;
+        int height = 0;
+        // where the window's surface shows the drawing area (scaled in full screen), and the
+        // surface that the frame was copied into
+        SDL_Rect view{0, 0, 0, 0};
+        SDL_Surface* surface = nullptr;
+        void* surface_pixels = nullptr;
+        int surface_width = 0;
+        int surface_height = 0;
+        bool failure_reported = false;
+    } shown;
 
-    // input
+    // input (event.cpp, input_deliver.cpp), and what a close request does
     std::deque<InputEvent> queue;
     // Whose is typed text that finds no key press waiting for it (input_deliver.cpp): none
     // (it came with no key of its own), a press that went out without it, or a repeat of a
@@ -82,13 +85,18 @@ struct Library {
     // audio: closes the audio output if it is open (set by the audio facility)
     void (*close_audio)(void) = nullptr;
 
-    // texts: the default font and the cache of rendered lines
-    TTF_Font* default_font = nullptr;
-    TextCache* text_cache = nullptr;
+    // texts (text.cpp): the default font and the cache of rendered lines
+    struct {
+        TTF_Font* default_font = nullptr;
+        TextCache* cache = nullptr;
+    } text;
 
-    // frame-rate pacing
-    int frame_rate = 24;
-    uint64_t next_frame_ns = 0;
+    // the frame-rate pace of ZARN_delay_according_to_frame_rate (pace.cpp): the rate, and the
+    // next deadline (0: none yet)
+    struct {
+        int rate = 24;
+        uint64_t next_ns = 0;
+    } frames;
 
     // random values: one generator for the whole run, seeded on first use
     std::mt19937_64 random_engine;

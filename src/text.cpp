@@ -113,8 +113,8 @@ namespace {
 
 TextCache& cache() {
     Library& lib = library();
-    if (!lib.text_cache) lib.text_cache = new TextCache();
-    return *lib.text_cache;
+    if (!lib.text.cache) lib.text.cache = new TextCache();
+    return *lib.text.cache;
 }
 
 // ------------------------------------------------------------------ blending
@@ -434,34 +434,34 @@ TTF_Font* open_default_face(int size) { return platform::open_default_font(size)
 
 TTF_Font* default_font() {
     Library& lib = library();
-    if (lib.default_font) return lib.default_font;
+    if (lib.text.default_font) return lib.text.default_font;
     if (!start_ttf()) {
         report("impossible de démarrer le rendu des textes : %s", TTF_GetError());
         return nullptr;
     }
-    lib.default_font = open_default_face(kDefaultFontSize);
-    if (!lib.default_font) report("impossible d'ouvrir la police par défaut : %s", TTF_GetError());
-    return lib.default_font;
+    lib.text.default_font = open_default_face(kDefaultFontSize);
+    if (!lib.text.default_font) report("impossible d'ouvrir la police par défaut : %s", TTF_GetError());
+    return lib.text.default_font;
 }
 
 void forget_font(TTF_Font* font) {
     Library& lib = library();
-    if (!lib.text_cache) return;
-    lib.text_cache->forget(font);
+    if (!lib.text.cache) return;
+    lib.text.cache->forget(font);
 }
 
 size_t text_cache_bytes() {
     const Library& lib = library();
-    return lib.text_cache ? lib.text_cache->bytes : 0;
+    return lib.text.cache ? lib.text.cache->bytes : 0;
 }
 
 void close_text() {
     close_fonts();
     Library& lib = library();
-    delete lib.text_cache;
-    lib.text_cache = nullptr;
-    if (lib.default_font && TTF_WasInit()) TTF_CloseFont(lib.default_font);
-    lib.default_font = nullptr;
+    delete lib.text.cache;
+    lib.text.cache = nullptr;
+    if (lib.text.default_font && TTF_WasInit()) TTF_CloseFont(lib.text.default_font);
+    lib.text.default_font = nullptr;
     while (TTF_WasInit()) TTF_Quit();
 }
 

@@ -81,13 +81,13 @@ void close_window() {
     lib.window = nullptr;
     lib.window_surface = false;
     lib.canvas.release();
-    lib.shown.clear();
-    lib.shown.shrink_to_fit();
-    lib.shown_width = lib.shown_height = 0;
-    lib.view = SDL_Rect{0, 0, 0, 0};
-    lib.surface = nullptr;
-    lib.surface_pixels = nullptr;
-    lib.surface_width = lib.surface_height = 0;
+    lib.shown.frame.clear();
+    lib.shown.frame.shrink_to_fit();
+    lib.shown.width = lib.shown.height = 0;
+    lib.shown.view = SDL_Rect{0, 0, 0, 0};
+    lib.shown.surface = nullptr;
+    lib.shown.surface_pixels = nullptr;
+    lib.shown.surface_width = lib.shown.surface_height = 0;
     lib.full_screen = false;
     lib.queue.clear();
     lib.stray_text = Library::StrayText::KEYLESS;
@@ -159,7 +159,7 @@ void create_window(const char* title, int width, int height) {
     }
     platform::keep_display_connection();
     lib.canvas.adopt(width, height, pixels);
-    lib.shown.swap(shown);
+    lib.shown.frame.swap(shown);
     if (lib.window_surface) {
         if (!SDL_GetWindowSurface(lib.window))
             fail_to_open("le système d'affichage ne donne pas d'image où dessiner la fenêtre", SDL_GetError());
@@ -192,7 +192,7 @@ void change_window_size(int width, int height) {
     }
     // keep what fits of the image, black elsewhere (a new size is no drawing)
     try {
-        lib.shown.reserve(size_t(width) * size_t(height));
+        lib.shown.frame.reserve(size_t(width) * size_t(height));
         lib.canvas.resize(width, height);
     } catch (const std::bad_alloc&) {
         report("ZARN_change_window_size : mémoire insuffisante pour %d x %d pixels ; la fenêtre garde sa "

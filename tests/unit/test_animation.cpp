@@ -399,7 +399,7 @@ TEST(FrameRate, ANewRateStartsAFreshPaceAndRatesBelowOneAreRefused) {
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
-    EXPECT_EQ(zarn::library().frame_rate, 10);
+    EXPECT_EQ(zarn::library().frames.rate, 10);
     t0 = now_ns();
     ZARN_delay_according_to_frame_rate();
     ZARN_delay_according_to_frame_rate();

@@ -192,7 +192,7 @@ TEST_F(Prompt, WaitShowsTheMessageAndTheTypedTextThenPutsBackWhatWasUnderTheBox)
     EXPECT_TRUE(zarn::library().canvas.pixels() == before);
 
     // the last frame shown during the wait held the box with "message : été"
-    const std::vector<uint32_t> shown = zarn::library().shown;
+    const std::vector<uint32_t> shown = zarn::library().shown.frame;
     ASSERT_EQ(shown.size(), size_t(kWidth) * kHeight);
     clear();
     ZARN_draw_text(10 + kPad, text_y(70, 90), "message : été", kGreen);

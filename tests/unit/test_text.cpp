@@ -184,7 +184,7 @@ TEST_F(Text, CloseTextIsAFullResetThatMayBeRepeated) {
     ASSERT_GT(zarn::text_cache_bytes(), 0u);
     zarn::close_text();
     EXPECT_EQ(zarn::text_cache_bytes(), 0u);
-    EXPECT_EQ(zarn::library().default_font, nullptr);
+    EXPECT_EQ(zarn::library().text.default_font, nullptr);
     EXPECT_EQ(TTF_WasInit(), 0);
     zarn::close_text();  // nothing left to close
     EXPECT_EQ(TTF_WasInit(), 0);
