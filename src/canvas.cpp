@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "internal.h"
+#include "ZARN/ZARN_window.h"
+#include "canvas.h"
+#include "message.h"
+#include "state.h"
+#include "window.h"
 
 namespace zarn {
 

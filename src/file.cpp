@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "internal.h"
+#include "file.h"
+#include "message.h"
 #include "platform.h"
 
 namespace zarn {

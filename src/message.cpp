@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "internal.h"
+#include "message.h"
+#include "utf8.h"
 
 namespace zarn {
 

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "internal.h"
+#include "message.h"
+#include "state.h"
+#include "window.h"
 
 namespace zarn {
 namespace {

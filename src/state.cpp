@@ -3,7 +3,9 @@
 // exit() has begun.
 #include <cstdlib>
 
-#include "internal.h"
+#include "state.h"
+#include "text.h"
+#include "window.h"
 
 namespace zarn {
 

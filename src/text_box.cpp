@@ -6,7 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "internal.h"
+#include "ZARN/ZARN_text.h"
+#include "message.h"
+#include "state.h"
+#include "text.h"
+#include "utf8.h"
+#include "window.h"
 
 namespace zarn {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "internal.h"
+#include "utf8.h"
 
 namespace zarn {
 
