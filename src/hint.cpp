@@ -17,7 +17,7 @@ constexpr uint64_t kPollingBeforeHint_ns = 1000000000;  // about a second of pol
 // has ever followed.
 bool due() {
     const Library& lib = library();
-    return !lib.hint.told && !lib.hint.shown && lib.window && lib.changed;
+    return !lib.hint.told && !lib.hint.shown && lib.window && lib.canvas.changed();
 }
 
 void tell() {
@@ -56,7 +56,7 @@ void hint_on_poll() {
 void hint_on_show() {
     Library& lib = library();
     lib.hint.shown = true;
-    lib.changed = false;
+    lib.canvas.mark_shown();
 }
 
 }  // namespace zarn

@@ -22,33 +22,26 @@ namespace zarn {
 namespace {
 
 // ---------------------------------------------------------------- drawing and pixels
-// Lays `p` over the opaque window pixel `dst` by the alpha of `p`, as every drawing blends.
-inline uint32_t lay_over(uint32_t dst, uint32_t p) {
-    const unsigned alpha = p >> 24;
-    return alpha == 255 ? p : mix(dst, p, alpha);
-}
-
 void draw_image(const ZARN_Image& image, int x, int y) {
-    Library& lib = library();
-    if (!lib.window) return warn_no_window("ZARN_draw_image", "ne dessine rien");
+    if (!has_window()) return warn_no_window("ZARN_draw_image", "ne dessine rien");
+    Canvas& canvas = library().canvas;
     // the part of the image that lies inside the window, in window coordinates
     const int64_t left = std::max<int64_t>(x, 0);
     const int64_t top = std::max<int64_t>(y, 0);
-    const int64_t right = std::min<int64_t>(int64_t(x) + image.width, lib.width);
-    const int64_t bottom = std::min<int64_t>(int64_t(y) + image.height, lib.height);
+    const int64_t right = std::min<int64_t>(int64_t(x) + image.width, canvas.width());
+    const int64_t bottom = std::min<int64_t>(int64_t(y) + image.height, canvas.height());
     for (int64_t wy = top; wy < bottom; ++wy) {
         // src[i] lands on dst[i], from the first visible column on
         const uint32_t* src = image.pixels.data() + size_t(wy - y) * size_t(image.width) + size_t(left - x);
-        uint32_t* dst = lib.pixels.data() + size_t(wy) * size_t(lib.width) + size_t(left);
+        uint32_t* dst = canvas.writable_row(wy, left, right - 1) + left;
         const int64_t count = right - left;
-        mark_dirty(wy, left, right - 1);
         int64_t wx = 0;
 #ifdef __SSE2__
         // four pixels at a time, in 16-bit lanes: (p a + d (255 - a) + 127) / 255 exactly, as
         // (t + (t >> 8)) >> 8 with t = p a + d (255 - a) + 128
         const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255),
                       half = _mm_set1_epi16(128), opaque = _mm_set1_epi32(int(0xFF000000u));
-        auto lay_two = [&](__m128i p, __m128i d) {
+        auto blend_two = [&](__m128i p, __m128i d) {
             const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, 0xFF), 0xFF);
             const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, a),
                                                           _mm_mullo_epi16(d, _mm_sub_epi16(full, a))), half);
@@ -57,15 +50,15 @@ void draw_image(const ZARN_Image& image, int x, int y) {
         for (; wx + 4 <= count; wx += 4) {
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + wx));
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + wx));
-            const __m128i low = lay_two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero));
-            const __m128i high = lay_two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero));
+            const __m128i low = blend_two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero));
+            const __m128i high = blend_two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + wx),
                              _mm_or_si128(_mm_packus_epi16(low, high), opaque));
         }
 #endif
         for (; wx < count; ++wx) {
             const uint32_t p = src[wx];
-            if ((p >> 24) != 0) dst[wx] = lay_over(dst[wx], p);
+            if ((p >> 24) != 0) dst[wx] = blend(dst[wx], p);
         }
     }
 }

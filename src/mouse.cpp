@@ -42,8 +42,8 @@ void ZARN_get_mouse_position(int* x, int* y) {
             SDL_GetMouseState(&px, &py);
             zarn::window_to_drawing(&px, &py);
             const zarn::Library& lib = zarn::library();
-            px = std::clamp(px, 0, std::max(lib.width - 1, 0));
-            py = std::clamp(py, 0, std::max(lib.height - 1, 0));
+            px = std::clamp(px, 0, std::max(lib.canvas.width() - 1, 0));
+            py = std::clamp(py, 0, std::max(lib.canvas.height() - 1, 0));
             zarn::session::observe_pointer(px, py);
         }
         if (x) *x = px;

@@ -2,7 +2,8 @@
 // refresh of the display, as a display's vertical sync would, unless it answers an input; and
 // a loop that only polls for events rests a little while nothing happens. Both rules live here,
 // built on the platform's primitives (platform.h), so that every platform paces alike.
-// The state is library().pace.
+// The state is library().pace; the frame-rate pace of ZARN_delay_according_to_frame_rate, whose
+// state is library().frames.rate and next_frame_ns, is kept here too.
 #include <algorithm>
 
 #include "clock.h"
@@ -144,6 +145,23 @@ void pace_poll_ends(bool delivered) {
         p.host_ns = now;
     }
     p.judge.poll_ends(now_ns(), delivered);
+}
+
+// ------------------------------------------------------------------ frame rate
+
+void pace_frame_rate() {
+    Library& lib = library();
+    uint64_t period = kNanosecondsPerSecond / uint64_t(lib.frames.rate > 0 ? lib.frames.rate : 24);
+    uint64_t now = now_ns();
+    uint64_t deadline = lib.frames.next_ns ? lib.frames.next_ns : now + period;
+    if (now < deadline) {
+        sleep_until_ns(deadline, Activity::FRAME_DELAY);
+        lib.frames.next_ns = deadline + period;
+    } else if (now - deadline < period) {
+        lib.frames.next_ns = deadline + period;  // late by less than a period: catch up
+    } else {
+        lib.frames.next_ns = now + period;  // far behind: the pace starts again from now
+    }
 }
 
 }  // namespace zarn

@@ -355,38 +355,6 @@ bool give_line(char** out, const std::string& line) {
     return true;
 }
 
-// The pixels of the off-screen image under a rectangle, to be put back later.
-struct SavedArea {
-    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;  // clipped to the image, inclusive
-    int image_width = 0, image_height = 0;
-    std::vector<uint32_t> pixels;
-
-    void save(int x, int y, int width, int height) {
-        Library& lib = library();
-        image_width = lib.width;
-        image_height = lib.height;
-        x1 = std::max(x, 0);
-        y1 = std::max(y, 0);
-        x2 = int(std::min<int64_t>(int64_t(x) + width - 1, lib.width - 1));
-        y2 = int(std::min<int64_t>(int64_t(y) + height - 1, lib.height - 1));
-        pixels.clear();
-        for (int row = y1; x1 <= x2 && row <= y2; ++row) {
-            const uint32_t* src = lib.pixels.data() + size_t(row) * size_t(lib.width);
-            pixels.insert(pixels.end(), src + x1, src + x2 + 1);
-        }
-    }
-    void restore() const {
-        Library& lib = library();
-        if (lib.width != image_width || lib.height != image_height || x1 > x2 || y1 > y2) return;
-        const size_t row_length = size_t(x2 - x1 + 1);
-        for (int row = y1; row <= y2; ++row) {
-            mark_dirty(row, x1, x2);
-            std::copy_n(pixels.begin() + size_t(row - y1) * row_length, row_length,
-                        lib.pixels.begin() + size_t(row) * size_t(lib.width) + size_t(x1));
-        }
-    }
-};
-
 // Makes `box` the blocking box while it lives, and puts back the one before it (a wait may run
 // inside another, from an exit function) when it ends, however it ends.
 struct BlockingScope {
@@ -421,8 +389,8 @@ int wait_prompt(int x, int y, int width, int height, ZARN_Color border, ZARN_Col
     box.window = window_token(true);
 
     ensure_text_input();
-    SavedArea under;
-    under.save(x, y, width, height);
+    Region under;  // the pixels under the box, to be put back
+    library().canvas.save(x, y, width, height, under);
     // Lines of event boxes met during the wait, and the input that followed the validation:
     // they go back to the queue, in order, for the program.
     std::vector<InputEvent> kept;
@@ -448,7 +416,9 @@ int wait_prompt(int x, int y, int width, int height, ZARN_Color border, ZARN_Col
         }
     }
     if (current_window() == box.window) {
-        under.restore();
+        // only over the image they were taken from, not over one of another size
+        Canvas& canvas = library().canvas;
+        if (canvas.width() == under.canvas_width && canvas.height() == under.canvas_height) canvas.put(under);
         std::deque<InputEvent>& queue = library().queue;
         queue.insert(queue.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
     }

@@ -259,9 +259,9 @@ public:
 
     bool save_shown(const std::string& path) {
         Library& lib = library();
-        if (lib.shown.empty() || lib.shown_width < 1) return false;
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(lib.shown.data(), lib.shown_width, lib.shown_height,
-                                                                  32, lib.shown_width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (lib.shown.frame.empty() || lib.shown.width < 1) return false;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(lib.shown.frame.data(), lib.shown.width, lib.shown.height,
+                                                                  32, lib.shown.width * 4, SDL_PIXELFORMAT_ARGB8888);
         if (!surface) return false;
         const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
         SDL_FreeSurface(surface);
@@ -279,7 +279,7 @@ public:
             return;
         }
         const Library& lib = library();
-        const uint64_t hash = lib.shown.empty() ? 0 : frame_hash(lib.shown.data(), lib.shown_width, lib.shown_height);
+        const uint64_t hash = lib.shown.frame.empty() ? 0 : frame_hash(lib.shown.frame.data(), lib.shown.width, lib.shown.height);
         if (!out_dir.empty()) save_shown(out_dir + "/" + name + ".png");
         line("checkpoint " + name + " hachage=" + hex16(hash) +
              " virtuel_ms=" + std::to_string((clock - kClockOrigin) / kNanosecondsPerMillisecond));

@@ -1,5 +1,5 @@
-// Shapes: points, lines, rectangle outlines, circles, ellipses, polygons and Bezier curves,
-// rasterised into the off-screen image through blend_span. The facility keeps
+// Shapes: points, lines, rectangles (outlined and filled), circles, ellipses, polygons and Bezier
+// curves, rasterised into the off-screen image through its canvas's writers. The facility keeps
 // no state; every routine clips first and then works over the visible part of its shape only.
 #include <algorithm>
 #include <cmath>
@@ -25,8 +25,8 @@ struct PixelRect {
 };
 
 PixelRect image_rect() {
-    const Library& lib = library();
-    return {0, 0, i64(lib.width) - 1, i64(lib.height) - 1};
+    const Canvas& canvas = library().canvas;
+    return {0, 0, i64(canvas.width()) - 1, i64(canvas.height()) - 1};
 }
 
 PixelRect intersect(const PixelRect& a, const PixelRect& b) {
@@ -46,14 +46,10 @@ i128 ceil_div(i128 a, i128 b) {
     return q;
 }
 
-// Blends columns x1..x2 of row y, after clipping them to the image in 64 bits (the ends of
-// a shape's span can lie far outside the range of int).
+// Blends columns x1..x2 of row y (none when x1 > x2), clipped to the image in 64 bits (the
+// ends of a shape's span can lie far outside the range of int).
 void blend_clipped_span(i64 x1, i64 x2, i64 y, ZARN_Color color) {
-    const Library& lib = library();
-    if (y < 0 || y >= lib.height) return;
-    x1 = std::max<i64>(x1, 0);
-    x2 = std::min<i64>(x2, i64(lib.width) - 1);
-    if (x1 <= x2) blend_span(int(x1), int(x2), int(y), color);
+    if (x1 <= x2) library().canvas.blend_span(y, x1, x2, color);
 }
 
 // ------------------------------------------------------------------ lines
@@ -176,10 +172,9 @@ public:
         }
         stamp_ = buffer.current;
         stamps_ = buffer.stamps.data();
-        Library& lib = library();
-        pixels_ = lib.pixels.data();
-        image_width_ = size_t(lib.width);
-        forget_dirty_spans();  // cheaper than marking every row of a large area
+        Canvas& canvas = library().canvas;
+        image_width_ = size_t(canvas.width());
+        pixels_ = canvas.writable_everywhere();  // cheaper than marking every row of a large area
     }
 
     // Stamps for a very large shape are not kept for the next one.
@@ -274,7 +269,7 @@ i64 ellipse_half_width(i64 a, i64 b, i64 dy) {
 // The visible rows of the ellipse centred on (cx, cy), as offsets from cy.
 bool visible_rows(i64 cy, i64 b, i64* first, i64* last) {
     *first = std::max<i64>(-b, -cy);
-    *last = std::min<i64>(b, i64(library().height) - 1 - cy);
+    *last = std::min<i64>(b, i64(library().canvas.height()) - 1 - cy);
     return *first <= *last;
 }
 
@@ -586,37 +581,58 @@ void draw_through_points(const char* call_name, const int* x, const int* y, int 
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ filled rectangles
+void fill_rectangle(int64_t x, int64_t y, int64_t width, int64_t height, ZARN_Color color) {
+    if (width <= 0 || height <= 0) return;
+    Canvas& canvas = library().canvas;
+    // in 64 bits: a text box's sides may lie far outside the range of int
+    const int64_t y1 = std::max<int64_t>(y, 0);
+    const int64_t y2 = std::min<int64_t>(y + height - 1, canvas.height() - 1);
+    const int64_t x1 = std::max<int64_t>(x, 0);
+    const int64_t x2 = std::min<int64_t>(x + width - 1, canvas.width() - 1);
+    if (x1 > x2 || y1 > y2) return;
+    if (alpha_of(color) == 255 && x1 == 0 && y1 == 0 && x2 == canvas.width() - 1 && y2 == canvas.height() - 1)
+        return canvas.clear(color);
+    for (int64_t row = y1; row <= y2; ++row) canvas.blend_span(row, x1, x2, color);
+}
+
 }  // namespace zarn
 
 // ------------------------------------------------------------------ public operations
 extern "C" {
 
+void ZARN_draw_filled_rectangle(int x, int y, int width, int height, ZARN_Color color) {
+    zarn::guarded([&] {
+        if (!zarn::has_window()) zarn::warn_no_window("ZARN_draw_filled_rectangle", "ne dessine rien");
+        zarn::fill_rectangle(x, y, width, height, color);
+    });
+}
+
 // A point is the hot path of pictures drawn pixel by pixel: one comparison per coordinate and
 // a store. Nothing in it can throw, so it needs no guard.
 void ZARN_draw_point(int x, int y, ZARN_Color color) {
-    zarn::Library& lib = zarn::library();
-    if (unsigned(x) >= unsigned(lib.width) || unsigned(y) >= unsigned(lib.height)) {
-        if (!lib.window) zarn::warn_no_window("ZARN_draw_point", "ne dessine rien");
+    zarn::Canvas& canvas = zarn::library().canvas;
+    if (unsigned(x) >= unsigned(canvas.width()) || unsigned(y) >= unsigned(canvas.height())) {
+        if (!zarn::has_window()) zarn::warn_no_window("ZARN_draw_point", "ne dessine rien");
         return;
     }
     const unsigned alpha = zarn::alpha_of(color);
-    zarn::forget_dirty_spans();
-    uint32_t& dst = lib.pixels[size_t(y) * size_t(lib.width) + size_t(x)];
+    uint32_t& dst = canvas.writable_everywhere()[size_t(y) * size_t(canvas.width()) + size_t(x)];
     if (alpha == 255)
         dst = color;
     else if (alpha != 0)
-        dst = zarn::mix(dst, color, alpha);
+        dst = zarn::blend(dst, color, alpha);
 }
 
 void ZARN_draw_line(int x1, int y1, int x2, int y2, ZARN_Color color) {
     zarn::guarded([&] {
-        zarn::Library& lib = zarn::library();
-        if (!lib.window) return zarn::warn_no_window("ZARN_draw_line", "ne dessine rien");
+        if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_line", "ne dessine rien");
         const unsigned alpha = zarn::alpha_of(color);
         if (alpha == 0) return;
-        zarn::forget_dirty_spans();
-        uint32_t* const pixels = lib.pixels.data();
-        const size_t width = size_t(lib.width);
+        zarn::Canvas& canvas = zarn::library().canvas;
+        const size_t width = size_t(canvas.width());
+        uint32_t* const pixels = canvas.writable_everywhere();
         // the walk gives only pixels inside the image
         if (alpha == 255) {
             zarn::for_each_line_pixel(x1, y1, x2, y2, zarn::image_rect(), [&](int64_t x, int64_t y) {
@@ -641,7 +657,7 @@ void ZARN_draw_rectangle(int x, int y, int width, int height, ZARN_Color color) 
         if (bottom > y) zarn::blend_clipped_span(x, right, bottom, color);
         // the sides, without the corners that the top and bottom rows hold
         const int64_t first = std::max<int64_t>(int64_t(y) + 1, 0);
-        const int64_t last = std::min<int64_t>(bottom - 1, int64_t(zarn::library().height) - 1);
+        const int64_t last = std::min<int64_t>(bottom - 1, int64_t(zarn::library().canvas.height()) - 1);
         for (int64_t row = first; row <= last; ++row) {
             zarn::blend_clipped_span(x, x, row, color);
             if (right > x) zarn::blend_clipped_span(right, right, row, color);

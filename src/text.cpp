@@ -1,5 +1,5 @@
-// Texts: one-line UTF-8 texts in the embedded default font, and framed text boxes laid out by
-// one routine (so that a box's measure matches its drawing to the pixel). Lines are measured
+// Texts: one-line UTF-8 texts in the embedded default font, and the entry points of the framed
+// text boxes (laid out by text_box.cpp). Lines are measured
 // with SDL_ttf's sizing, without rendering. Rendered lines are kept as runs of coverage in a
 // least-recently-used cache bounded in bytes; a line enters it only when it is drawn a second
 // time, so that lines drawn once cost no more than rendering them. A line too wide to be
@@ -113,8 +113,8 @@ namespace {
 
 TextCache& cache() {
     Library& lib = library();
-    if (!lib.text_cache) lib.text_cache = new TextCache();
-    return *lib.text_cache;
+    if (!lib.text.cache) lib.text.cache = new TextCache();
+    return *lib.text.cache;
 }
 
 // ------------------------------------------------------------------ blending
@@ -129,8 +129,8 @@ Clip clip_to_image(int64_t cx, int64_t cy, int64_t cw, int64_t ch) {
     Clip c;
     c.left = std::max<int64_t>(cx, 0);
     c.top = std::max<int64_t>(cy, 0);
-    c.right = std::min<int64_t>(cx + std::max<int64_t>(cw, 0), lib.width);
-    c.bottom = std::min<int64_t>(cy + std::max<int64_t>(ch, 0), lib.height);
+    c.right = std::min<int64_t>(cx + std::max<int64_t>(cw, 0), lib.canvas.width());
+    c.bottom = std::min<int64_t>(cy + std::max<int64_t>(ch, 0), lib.canvas.height());
     return c;
 }
 
@@ -143,9 +143,9 @@ struct Weights {
 };
 
 #ifdef __SSE2__
-// Four pixels at once, with the same arithmetic as mix() in 16-bit lanes: `w01` and `w23` hold
+// Four pixels at once, with the same arithmetic as blend() in 16-bit lanes: `w01` and `w23` hold
 // the weights of pixels 0, 1 and 2, 3, each repeated over its four channels.
-inline void mix4(uint32_t* dst, __m128i w01, __m128i w23, __m128i color16) {
+inline void blend4(uint32_t* dst, __m128i w01, __m128i w23, __m128i color16) {
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
     const __m128i one = _mm_set1_epi16(1), half = _mm_set1_epi16(127);
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
@@ -196,19 +196,19 @@ inline void blend_coverage(uint32_t* row, const uint8_t* coverage, size_t n, ZAR
         }
         __m128i w01, w23;
         spread4(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), _mm_setzero_si128()), alpha, &w01, &w23);
-        mix4(row + i, w01, w23, color16);
+        blend4(row + i, w01, w23, color16);
     }
 #endif
     if (weights) {
-        for (; i < n; ++i) row[i] = mix(row[i], color, weights->of[coverage[i]]);
+        for (; i < n; ++i) row[i] = blend(row[i], color, weights->of[coverage[i]]);
     } else {
-        for (; i < n; ++i) row[i] = mix(row[i], color, coverage[i]);
+        for (; i < n; ++i) row[i] = blend(row[i], color, coverage[i]);
     }
 }
 
 // Blends the runs of a cached line at (x, y).
 void blend_runs(const Entry& line, int64_t x, int64_t y, ZARN_Color color, const Clip& clip) {
-    Library& lib = library();
+    Canvas& canvas = library().canvas;
     const unsigned alpha = alpha_of(color);
     if (alpha == 0) return;
     const Weights* weights = nullptr;
@@ -220,8 +220,7 @@ void blend_runs(const Entry& line, int64_t x, int64_t y, ZARN_Color color, const
         const int64_t from = std::max(x + run.x, clip.left);
         const int64_t to = std::min(x + run.x + run.length, clip.right);
         if (from >= to) continue;
-        mark_dirty(py, from, to - 1);
-        blend_coverage(lib.pixels.data() + size_t(py) * size_t(lib.width) + size_t(from),
+        blend_coverage(canvas.writable_row(py, from, to - 1) + from,
                        line.coverage.data() + run.offset + size_t(from - x - run.x), size_t(to - from),
                        color, weights);
     }
@@ -230,7 +229,7 @@ void blend_runs(const Entry& line, int64_t x, int64_t y, ZARN_Color color, const
 // Blends the first `rows` rows of an ARGB rendering's alpha at (x, y).
 void blend_surface(const SDL_Surface* s, int rows, int64_t x, int64_t y, ZARN_Color color,
                    const Clip& clip) {
-    Library& lib = library();
+    Canvas& canvas = library().canvas;
     const unsigned alpha = alpha_of(color);
     const int64_t left = std::max(x, clip.left), right = std::min(x + s->w, clip.right);
     const int64_t top = std::max(y, clip.top), bottom = std::min(y + rows, clip.bottom);
@@ -239,11 +238,10 @@ void blend_surface(const SDL_Surface* s, int rows, int64_t x, int64_t y, ZARN_Co
     std::optional<Weights> table;
     if (alpha != 255) weights = &table.emplace(alpha);
     for (int64_t py = top; py < bottom; ++py) {
-        mark_dirty(py, left, right - 1);
         const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
                                                                 size_t(py - y) * size_t(s->pitch)) +
                               (left - x);
-        uint32_t* row = lib.pixels.data() + size_t(py) * size_t(lib.width);
+        uint32_t* row = canvas.writable_row(py, left, right - 1);
         const size_t n = size_t(right - left);
         size_t i = 0;
 #ifdef __SSE2__
@@ -254,12 +252,12 @@ void blend_surface(const SDL_Surface* s, int rows, int64_t x, int64_t y, ZARN_Co
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
             __m128i w01, w23;
             spread4(_mm_packs_epi32(a, a), alpha, &w01, &w23);
-            mix4(row + left + i, w01, w23, color16);
+            blend4(row + left + i, w01, w23, color16);
         }
 #endif
         for (; i < n; ++i) {
             const unsigned c = src[i] >> 24;
-            row[left + i] = mix(row[left + i], color, weights ? weights->of[c] : c);
+            row[left + i] = blend(row[left + i], color, weights ? weights->of[c] : c);
         }
     }
 }
@@ -383,6 +381,8 @@ int64_t for_each_piece(TTF_Font* font, std::string_view line, F&& each) {
     return left;
 }
 
+}  // namespace
+
 // Width of a line: SDL_ttf's sizing of it in one piece, or the sum of its pieces.
 int64_t line_width(TTF_Font* font, std::string_view line) {
     if (!font || line.empty()) return 0;
@@ -393,20 +393,7 @@ int64_t line_width(TTF_Font* font, std::string_view line) {
     return for_each_piece(font, line, [](std::string_view, uint64_t, int64_t, int) { return true; });
 }
 
-// True when `text` is valid UTF-8 (then it needs no replacement).
-bool valid_utf8(std::string_view text) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    for (size_t i = 0; i < text.size();) {
-        if (s[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        const size_t length = utf8_length_at(s, i, text.size());
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
-}
+namespace {
 
 // Whether the valid UTF-8 `text` holds a control character: C0 (below U+0020), DEL or C1
 // (U+0080 to U+009F, written C2 80 to C2 9F). Key presses type none of them either.
@@ -418,6 +405,8 @@ bool has_control(std::string_view text) {
     }
     return false;
 }
+
+}  // namespace
 
 // The valid UTF-8 `text` without its control characters: they have no glyph to draw, and
 // measure nothing. Returns `text` itself when it holds none, else a view of `scratch`.
@@ -437,8 +426,6 @@ std::string_view without_controls(std::string_view text, std::string& scratch) {
     return scratch;
 }
 
-}  // namespace
-
 bool start_ttf() {
     return TTF_WasInit() || TTF_Init() == 0;
 }
@@ -447,54 +434,35 @@ TTF_Font* open_default_face(int size) { return platform::open_default_font(size)
 
 TTF_Font* default_font() {
     Library& lib = library();
-    if (lib.default_font) return lib.default_font;
+    if (lib.text.default_font) return lib.text.default_font;
     if (!start_ttf()) {
         report("impossible de démarrer le rendu des textes : %s", TTF_GetError());
         return nullptr;
     }
-    lib.default_font = open_default_face(kDefaultFontSize);
-    if (!lib.default_font) report("impossible d'ouvrir la police par défaut : %s", TTF_GetError());
-    return lib.default_font;
+    lib.text.default_font = open_default_face(kDefaultFontSize);
+    if (!lib.text.default_font) report("impossible d'ouvrir la police par défaut : %s", TTF_GetError());
+    return lib.text.default_font;
 }
 
 void forget_font(TTF_Font* font) {
     Library& lib = library();
-    if (!lib.text_cache) return;
-    lib.text_cache->forget(font);
+    if (!lib.text.cache) return;
+    lib.text.cache->forget(font);
 }
 
 size_t text_cache_bytes() {
     const Library& lib = library();
-    return lib.text_cache ? lib.text_cache->bytes : 0;
+    return lib.text.cache ? lib.text.cache->bytes : 0;
 }
 
 void close_text() {
     close_fonts();
     Library& lib = library();
-    delete lib.text_cache;
-    lib.text_cache = nullptr;
-    if (lib.default_font && TTF_WasInit()) TTF_CloseFont(lib.default_font);
-    lib.default_font = nullptr;
+    delete lib.text.cache;
+    lib.text.cache = nullptr;
+    if (lib.text.default_font && TTF_WasInit()) TTF_CloseFont(lib.text.default_font);
+    lib.text.default_font = nullptr;
     while (TTF_WasInit()) TTF_Quit();
-}
-
-std::string sanitize_utf8(const char* text) {
-    std::string out;
-    if (!text) return out;
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    const size_t n = std::char_traits<char>::length(text);
-    out.reserve(n);
-    for (size_t i = 0; i < n;) {
-        const size_t length = utf8_length_at(s, i, n);
-        if (length == 0) {
-            out += "\xEF\xBF\xBD";  // U+FFFD, the replacement character
-            ++i;
-        } else {
-            out.append(text + i, length);
-            i += length;
-        }
-    }
-    return out;
 }
 
 std::vector<std::string> split_lines(const std::string& text) {
@@ -567,161 +535,9 @@ void draw_text_line(TTF_Font* font, int x, int y, const char* text, ZARN_Color c
     if (!text || !has_window()) return;
     const Library& lib = library();
     std::string scratch;
-    draw_text_clipped(font, x, y, drawable_text(text, scratch), color, 0, 0, lib.width, lib.height);
+    draw_text_clipped(font, x, y, drawable_text(text, scratch), color, 0, 0, lib.canvas.width(), lib.canvas.height());
 }
 
-namespace {
-
-// Fills a rectangle given in 64 bits, clipped to the image, as every filled rectangle is.
-void fill_far(int64_t x, int64_t y, int64_t width, int64_t height, ZARN_Color color) {
-    Library& lib = library();
-    // clipped in 64 bits first: a box's sides may lie far outside the window
-    const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
-    const int64_t right = std::min<int64_t>(x + width, lib.width), bottom = std::min<int64_t>(y + height, lib.height);
-    if (left >= right || top >= bottom) return;
-    fill_rectangle(int(left), int(top), int(right - left), int(bottom - top), color);
-}
-
-}  // namespace
-
-namespace {
-
-// Where a box's outline and its block of lines lie. The lines themselves are not kept: a
-// text of millions of lines costs its own bytes and no more, and drawing it lays out only
-// the lines in sight.
-struct BoxFrame {
-    BoxLayout outline;                 // the outline only, no lines
-    std::string text;                  // the text, valid UTF-8
-    int64_t block_x = 0, block_y = 0;  // top-left corner of the block of lines
-    int64_t block_width = 0;
-    int64_t pitch = 0;                 // from one line's top to the next one's
-    int justification = ZARN_TEXT_LEFT;
-};
-
-// Calls each(line) for the lines of `text`, cut at each '\n', as they are drawn: without
-// their other control characters.
-template <class F>
-void for_each_text_line(const std::string& text, F&& each) {
-    std::string scratch;
-    for (size_t start = 0;;) {
-        const size_t end = text.find('\n', start);
-        const size_t stop = end == std::string::npos ? text.size() : end;
-        if (!each(without_controls(std::string_view(text).substr(start, stop - start), scratch))) return;
-        if (end == std::string::npos) return;
-        start = end + 1;
-    }
-}
-
-BoxFrame frame_box(TTF_Font* font, int x, int y, int width, int height, const char* text,
-                   int line_spacing, int justification, int horizontal, int vertical) {
-    BoxFrame frame;
-    frame.text = sanitize_utf8(text);
-    frame.justification = justification;
-    int64_t count = 0;
-    for_each_text_line(frame.text, [&](std::string_view line) {
-        frame.block_width = std::max(frame.block_width, line_width(font, line));
-        ++count;
-        return true;
-    });
-    // 64-bit arithmetic: any int arguments are safe
-    const int64_t font_height = line_height(font);
-    frame.pitch = font_height + line_spacing;
-    const int64_t block_height = std::max<int64_t>(0, count * font_height + (count - 1) * line_spacing);
-    const int64_t pad = kBoxBorder + kBoxMargin;
-
-    BoxLayout& box = frame.outline;
-    box.x = x;
-    box.y = y;
-    frame.block_x = int64_t(x) + pad;
-    frame.block_y = int64_t(y) + pad;
-    if (width < 0 || height < 0) {
-        box.width = frame.block_width + 2 * pad;
-        box.height = block_height + 2 * pad;
-    } else {
-        box.width = width;
-        box.height = height;
-        const int64_t free_x = int64_t(width) - 2 * pad - frame.block_width;
-        const int64_t free_y = int64_t(height) - 2 * pad - block_height;
-        if (horizontal == ZARN_HORIZONTAL_CENTER) frame.block_x += free_x / 2;
-        else if (horizontal == ZARN_HORIZONTAL_RIGHT) frame.block_x += free_x;
-        if (vertical == ZARN_VERTICAL_CENTER) frame.block_y += free_y / 2;
-        else if (vertical == ZARN_VERTICAL_BOTTOM) frame.block_y += free_y;
-    }
-    return frame;
-}
-
-// Calls each(line, x, y) for the lines of the frame that reach into rows top to bottom - 1,
-// with the top-left corner of each.
-template <class F>
-void place_lines(TTF_Font* font, const BoxFrame& frame, int64_t top, int64_t bottom, F&& each) {
-    const int64_t font_height = line_height(font);
-    int64_t line_y = frame.block_y;
-    for_each_text_line(frame.text, [&](std::string_view line) {
-        const int64_t y = line_y;
-        line_y += frame.pitch;
-        // once the lines go down past the bottom, none of those left can come back
-        if (y >= bottom) return frame.pitch < 0;
-        if (y + font_height <= top) return frame.pitch > 0;
-        int64_t x = frame.block_x;
-        if (frame.justification == ZARN_TEXT_CENTER || frame.justification == ZARN_TEXT_RIGHT) {
-            const int64_t w = line_width(font, line);
-            x += frame.justification == ZARN_TEXT_CENTER ? (frame.block_width - w) / 2 : frame.block_width - w;
-        }
-        each(line, x, y);
-        return true;
-    });
-}
-
-}  // namespace
-
-BoxLayout layout_box(TTF_Font* font, int x, int y, int width, int height, const char* text,
-                     int line_spacing, int justification, int horizontal, int vertical) {
-    BoxFrame frame = frame_box(font, x, y, width, height, text, line_spacing, justification, horizontal, vertical);
-    BoxLayout box = frame.outline;
-    place_lines(font, frame, INT64_MIN, INT64_MAX, [&](std::string_view line, int64_t lx, int64_t ly) {
-        box.lines.push_back({std::string(line), lx, ly});
-    });
-    return box;
-}
-
-void draw_box(TTF_Font* font, const BoxLayout& box, ZARN_Color border, ZARN_Color text,
-              ZARN_Color background) {
-    if (box.width <= 0 || box.height <= 0) return;
-    const int64_t b = kBoxBorder;
-    // background inside the outline, then the outline, each pixel painted once
-    fill_far(box.x + b, box.y + b, box.width - 2 * b, box.height - 2 * b, background);
-    fill_far(box.x, box.y, box.width, std::min(b, box.height), border);
-    if (box.height > b) {
-        fill_far(box.x, box.y + box.height - b, box.width, b, border);
-        fill_far(box.x, box.y + b, std::min(b, box.width), box.height - 2 * b, border);
-        if (box.width > b) fill_far(box.x + box.width - b, box.y + b, b, box.height - 2 * b, border);
-    }
-    // the lines, clipped to the inside of the outline
-    if (box.width <= 2 * b || box.height <= 2 * b) return;
-    for (const BoxLayout::Line& line : box.lines)
-        draw_text_clipped(font, line.x, line.y, line.text, text, box.x + b, box.y + b, box.width - 2 * b,
-                          box.height - 2 * b);
-}
-
-namespace {
-
-// Draws a framed box: the outline as draw_box does, then the lines that the inside shows.
-void draw_frame(TTF_Font* font, const BoxFrame& frame, ZARN_Color border, ZARN_Color text,
-                ZARN_Color background) {
-    const BoxLayout& box = frame.outline;
-    draw_box(font, box, border, text, background);
-    const int64_t b = kBoxBorder;
-    if (box.width <= 2 * b || box.height <= 2 * b) return;
-    const Library& lib = library();
-    const int64_t top = std::max<int64_t>(box.y + b, 0);
-    const int64_t bottom = std::min<int64_t>(box.y + box.height - b, lib.height);
-    if (top >= bottom) return;
-    place_lines(font, frame, top, bottom, [&](std::string_view line, int64_t x, int64_t y) {
-        draw_text_clipped(font, x, y, line, text, box.x + b, box.y + b, box.width - 2 * b, box.height - 2 * b);
-    });
-}
-
-}  // namespace
 }  // namespace zarn
 
 extern "C" {
@@ -782,15 +598,15 @@ void ZARN_draw_adapted_text_box(int x, int y, const char* text, int line_spacing
     zarn::guarded([&] {
         if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_adapted_text_box", "ne dessine rien");
         TTF_Font* font = zarn::default_font();
-        zarn::draw_frame(font, zarn::frame_box(font, x, y, -1, -1, text, line_spacing, justification, 0, 0),
-                         border_color, text_color, background_color);
+        zarn::draw_framed_text(font, x, y, -1, -1, text, line_spacing, justification, 0, 0, border_color, text_color,
+                               background_color);
     });
 }
 
 void ZARN_get_size_of_adapted_text_box(const char* text, int line_spacing, int* width, int* height) {
     zarn::guarded([&] {
         const zarn::BoxLayout box =
-            zarn::frame_box(zarn::default_font(), 0, 0, -1, -1, text, line_spacing, ZARN_TEXT_LEFT, 0, 0).outline;
+            zarn::box_outline(zarn::default_font(), 0, 0, -1, -1, text, line_spacing, ZARN_TEXT_LEFT, 0, 0);
         const int64_t most = std::numeric_limits<int>::max();
         if (width) *width = int(std::clamp<int64_t>(box.width, 0, most));
         if (height) *height = int(std::clamp<int64_t>(box.height, 0, most));
@@ -804,10 +620,8 @@ void ZARN_draw_text_box(int x, int y, int width, int height, const char* text, i
         if (!zarn::has_window()) return zarn::warn_no_window("ZARN_draw_text_box", "ne dessine rien");
         if (width < 1 || height < 1) return;
         TTF_Font* font = zarn::default_font();
-        zarn::draw_frame(font,
-                         zarn::frame_box(font, x, y, width, height, text, line_spacing, justification,
-                                         horizontal, vertical),
-                         border_color, text_color, background_color);
+        zarn::draw_framed_text(font, x, y, width, height, text, line_spacing, justification, horizontal, vertical,
+                               border_color, text_color, background_color);
     });
 }
 

@@ -51,9 +51,9 @@ public:
     Image image() const {
         const zarn::Library& lib = zarn::library();
         Image out;
-        out.width = lib.width;
-        out.height = lib.height;
-        for (uint32_t p : lib.pixels) out.pixels.emplace_back(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p));
+        out.width = lib.canvas.width();
+        out.height = lib.canvas.height();
+        for (uint32_t p : lib.canvas.pixels()) out.pixels.emplace_back(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p));
         return out;
     }
 };

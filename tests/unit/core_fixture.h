@@ -18,7 +18,7 @@ protected:
     void SetUp() override { ZARN_create_window("core", "core", 640, 480); }
     void TearDown() override { ZARN_free_window(); }
 
-    static uint32_t pixel(int x, int y) { return zarn::library().pixels[size_t(y) * 640 + x]; }
+    static uint32_t pixel(int x, int y) { return zarn::library().canvas.pixels()[size_t(y) * 640 + x]; }
 
     // Bounding box of the pixels that differ from black, in the given area.
     struct Rect { int x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1; };

@@ -80,7 +80,7 @@ void write_wav(const std::string& path, int level, double seconds) {
 
 uint32_t pixel(int x, int y) {
     const zarn::Library& lib = zarn::library();
-    return lib.pixels[size_t(y) * size_t(lib.width) + size_t(x)];
+    return lib.canvas.pixels()[size_t(y) * size_t(lib.canvas.width()) + size_t(x)];
 }
 
 // A window, and the test's frames: squares of kFrameColors cut from one strip image.
@@ -399,7 +399,7 @@ TEST(FrameRate, ANewRateStartsAFreshPaceAndRatesBelowOneAreRefused) {
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
-    EXPECT_EQ(zarn::library().frame_rate, 10);
+    EXPECT_EQ(zarn::library().frames.rate, 10);
     t0 = now_ns();
     ZARN_delay_according_to_frame_rate();
     ZARN_delay_according_to_frame_rate();

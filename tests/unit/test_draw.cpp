@@ -63,7 +63,7 @@ TEST(DrawingWithoutWindow, EachCallSaysSoOnceInOneFrenchLine) {
         testing::internal::CaptureStderr();
         c.call();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
-        EXPECT_TRUE(zarn::library().pixels.empty()) << c.name;
+        EXPECT_TRUE(zarn::library().canvas.pixels().empty()) << c.name;
     }
     ZARN_free_image(image);
 }
@@ -85,7 +85,7 @@ TEST(DrawingWithoutWindow, AWindowOpenedLaterIsDrawnIntoAsUsual) {
     ZARN_create_window("draw", "draw", 8, 8);
     ASSERT_TRUE(zarn::has_window());
     ZARN_draw_point(2, 2, ZARN_rgba(255, 0, 0, 255));
-    EXPECT_EQ(zarn::library().pixels[2 * 8 + 2], 0xFFFF0000u);
+    EXPECT_EQ(zarn::library().canvas.pixels()[2 * 8 + 2], 0xFFFF0000u);
     // out of the image with a window open: nothing drawn, nothing said
     testing::internal::CaptureStderr();
     ZARN_draw_point(-1, 20, ZARN_rgba(255, 0, 0, 255));
@@ -140,18 +140,18 @@ TEST(ClearingAgain, LeavesOnlyTheClearColourWhateverWasDrawnBetween) {
         {"ZARN_draw_formatted_text", [&] { ZARN_draw_formatted_text(2, 30, red, "%d points", 42); }},
     };
     auto only = [](ZARN_Color c) {
-        const std::vector<uint32_t>& pixels = zarn::library().pixels;
+        const std::vector<uint32_t>& pixels = zarn::library().canvas.pixels();
         return std::count(pixels.begin(), pixels.end(), uint32_t(c)) == std::ptrdiff_t(pixels.size());
     };
     for (const DrawCall& c : calls) {
         for (ZARN_Color next : {black, blue}) {
             clear(black);
             clear(black);
-            zarn::library().changed = false;
+            zarn::library().canvas.mark_shown();
             c.call();
             EXPECT_FALSE(only(black)) << c.name << " drew nothing";
             // the image knows it changed since it was last shown
-            EXPECT_TRUE(zarn::library().changed) << c.name;
+            EXPECT_TRUE(zarn::library().canvas.changed()) << c.name;
             clear(next);
             EXPECT_TRUE(only(next)) << c.name << ", then a clear";
         }
@@ -173,9 +173,9 @@ TEST(ClearingAgain, LeavesOnlyTheClearColourWhateverWasDrawnBetween) {
 TEST(ClearWindow, PaintsTheWholeWindowAtAnySize) {
     ZARN_create_window("clear", "clear", 64, 48);
     zarn::Library& lib = zarn::library();
-    EXPECT_FALSE(lib.changed) << "a new window is black, not drawn on";
+    EXPECT_FALSE(lib.canvas.changed()) << "a new window is black, not drawn on";
     auto only = [&](ZARN_Color c) {
-        return std::count(lib.pixels.begin(), lib.pixels.end(), uint32_t(c)) == std::ptrdiff_t(lib.pixels.size());
+        return std::count(lib.canvas.pixels().begin(), lib.canvas.pixels().end(), uint32_t(c)) == std::ptrdiff_t(lib.canvas.pixels().size());
     };
     const ZARN_Color navy = ZARN_rgba(0, 0, 128, 255), glass = ZARN_rgba(255, 255, 0, 77);
     for (const auto& [w, h] : {std::pair{64, 48}, std::pair{301, 7}}) {
@@ -186,19 +186,20 @@ TEST(ClearWindow, PaintsTheWholeWindowAtAnySize) {
         EXPECT_TRUE(only(navy)) << w << " x " << h;
         // translucent: as a rectangle over the whole window, on a picture that is not flat
         ZARN_draw_line(0, 0, w - 1, h - 1, ZARN_rgba(255, 0, 0, 255));
-        std::vector<uint32_t> want = lib.pixels;
+        zarn::Region before;
+        lib.canvas.save(0, 0, w, h, before);
         ZARN_draw_filled_rectangle(0, 0, w, h, glass);
-        want.swap(lib.pixels);
-        zarn::forget_dirty_spans();  // the pixels were put back behind the image's back
+        const std::vector<uint32_t> want = lib.canvas.pixels();
+        lib.canvas.put(before);
         ZARN_clear_window(glass);
-        EXPECT_TRUE(lib.pixels == want) << w << " x " << h;
+        EXPECT_TRUE(lib.canvas.pixels() == want) << w << " x " << h;
     }
     ZARN_actualise_window();
-    EXPECT_FALSE(lib.changed);
+    EXPECT_FALSE(lib.canvas.changed());
     ZARN_change_window_size(50, 50);
-    EXPECT_FALSE(lib.changed) << "a new size is no drawing";
+    EXPECT_FALSE(lib.canvas.changed()) << "a new size is no drawing";
     ZARN_clear_window(navy);
-    EXPECT_TRUE(lib.changed);
+    EXPECT_TRUE(lib.canvas.changed());
     ZARN_free_window();
 }
 

@@ -25,9 +25,9 @@ protected:
     void SetUp() override { ZARN_create_window("font", "font", 640, 480); }
     void TearDown() override { ZARN_free_window(); }
 
-    static std::vector<uint32_t>& pixels() { return zarn::library().pixels; }
-    static int width() { return zarn::library().width; }
-    static int height() { return zarn::library().height; }
+    static const std::vector<uint32_t>& pixels() { return zarn::library().canvas.pixels(); }
+    static int width() { return zarn::library().canvas.width(); }
+    static int height() { return zarn::library().canvas.height(); }
 
     void clear() { zarn::fill_rectangle(0, 0, width(), height(), 0xFF000000u); }
 
@@ -251,7 +251,7 @@ TEST(FontLifetime, LoadsWithoutAWindowAndDrawsInTheNextOne) {
     ZARN_create_window("font", "font", 200, 100);
     ZARN_draw_text_with_font(10, 10, kLine, font, kGreen);
     long lit = 0;
-    for (uint32_t p : zarn::library().pixels) lit += (p & 0x00FFFFFFu) != 0;
+    for (uint32_t p : zarn::library().canvas.pixels()) lit += (p & 0x00FFFFFFu) != 0;
     EXPECT_GT(lit, 0);
     ZARN_free_window();
     ZARN_free_font(font);  // after the window, the other order than the example's
@@ -266,9 +266,9 @@ TEST(FontLifetime, FontFreedAfterTheLibraryStoppedTextsIsLeftAlone) {
     ZARN_draw_text(0, 0, "a", kGreen);  // the default font is open too
     zarn::close_text();
     ASSERT_EQ(TTF_WasInit(), 0);
-    std::fill(zarn::library().pixels.begin(), zarn::library().pixels.end(), 0xFF000000u);
+    std::fill_n(zarn::library().canvas.writable_everywhere(), zarn::library().canvas.pixels().size(), 0xFF000000u);
     ZARN_draw_text_with_font(10, 10, kLine, font, kGreen);
-    for (uint32_t p : zarn::library().pixels) ASSERT_EQ(p, 0xFF000000u);
+    for (uint32_t p : zarn::library().canvas.pixels()) ASSERT_EQ(p, 0xFF000000u);
     ZARN_free_font(font);
     ZARN_free_window();
 }
@@ -283,7 +283,7 @@ TEST(FontLifetime, TheTextShutdownClosesOpenFontsAndTextsStartAgainAfterIt) {
     ZARN_create_window("font", "font", 200, 100);
     ZARN_draw_text_with_font(10, 10, kLine, after, kGreen);
     long lit = 0;
-    for (uint32_t p : zarn::library().pixels) lit += (p & 0x00FFFFFFu) != 0;
+    for (uint32_t p : zarn::library().canvas.pixels()) lit += (p & 0x00FFFFFFu) != 0;
     EXPECT_GT(lit, 0);
     ZARN_free_window();
     ZARN_free_font(before);
@@ -307,7 +307,7 @@ TEST(FontLifetime, GlyphsAreReadFromTheFileOpenedAtLoadingNotFromItsPathAgain) {
     ZARN_create_window("font", "font", 640, 100);
     ZARN_draw_text_with_font(10, 10, "Wxyzàéû", font, kGreen);
     long lit = 0;
-    for (uint32_t p : zarn::library().pixels) lit += (p & 0x00FFFFFFu) != 0;
+    for (uint32_t p : zarn::library().canvas.pixels()) lit += (p & 0x00FFFFFFu) != 0;
     EXPECT_GT(lit, 0);
     ZARN_free_window();
     ZARN_free_font(font);

@@ -21,7 +21,7 @@ const ZARN_Color kBlack = 0xff000000u;
 
 uint32_t pixel(int x, int y) {
     const zarn::Library& lib = zarn::library();
-    return lib.pixels[size_t(y) * size_t(lib.width) + size_t(x)];
+    return lib.canvas.pixels()[size_t(y) * size_t(lib.canvas.width()) + size_t(x)];
 }
 
 // What `body` writes on standard error.
@@ -283,7 +283,7 @@ TEST_F(Handles, ABooksSequenceIsFreedOnlyWithItsBookAndOutlivingAnimationsGoQuie
     zarn::fill_rectangle(0, 0, kWidth, kHeight, kBlack);
     ZARN_draw_animation(animation, 0, 0, 0);
     const auto drawn = [] {
-        const std::vector<uint32_t>& p = zarn::library().pixels;
+        const std::vector<uint32_t>& p = zarn::library().canvas.pixels();
         return std::any_of(p.begin(), p.end(), [](uint32_t c) { return c != kBlack; });
     };
     EXPECT_TRUE(drawn()) << "the sequence was freed all the same";

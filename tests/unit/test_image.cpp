@@ -51,7 +51,7 @@ Size size_of(ZARN_Image* image) {
 
 // The window pixel at (x, y) as (r, g, b, a).
 Rgba window_pixel(int x, int y) {
-    const uint32_t p = zarn::library().pixels[size_t(y) * size_t(zarn::library().width) + size_t(x)];
+    const uint32_t p = zarn::library().canvas.pixels()[size_t(y) * size_t(zarn::library().canvas.width()) + size_t(x)];
     return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF), int(p >> 24)};
 }
 
@@ -681,7 +681,7 @@ TEST(ImageDrawNoWindow, DrawingWithoutAWindowDoesNothing) {
     ASSERT_NE(daxi, nullptr);
     ASSERT_FALSE(zarn::has_window());
     ZARN_draw_image(daxi, 0, 0);
-    EXPECT_TRUE(zarn::library().pixels.empty());
+    EXPECT_TRUE(zarn::library().canvas.pixels().empty());
     ZARN_free_image(daxi);
 }
 

@@ -112,7 +112,7 @@ protected:
         alarm(0);
     }
 
-    static uint32_t pixel(int x, int y) { return zarn::library().pixels[size_t(y) * kWidth + x]; }
+    static uint32_t pixel(int x, int y) { return zarn::library().canvas.pixels()[size_t(y) * kWidth + x]; }
     static std::vector<uint32_t> area(int x, int y, int w, int h) {
         std::vector<uint32_t> out;
         for (int py = y; py < y + h; ++py)
@@ -184,15 +184,15 @@ TEST_F(Prompt, WaitGivesBackTheTypedLineAloneAsANewString) {
 TEST_F(Prompt, WaitShowsTheMessageAndTheTypedTextThenPutsBackWhatWasUnderTheBox) {
     ZARN_draw_text(10, 10, "Veuillez entrer un message", kGreen);
     ZARN_draw_filled_rectangle(100, 100, 300, 20, 0xFF123456u);  // partly under the box
-    const std::vector<uint32_t> before = zarn::library().pixels;
+    const std::vector<uint32_t> before = zarn::library().canvas.pixels();
     type("été");
     enter();
     EXPECT_EQ(wait_line(), "été");
     // the off-screen image is as it was: the program draws its echo on a clean area
-    EXPECT_TRUE(zarn::library().pixels == before);
+    EXPECT_TRUE(zarn::library().canvas.pixels() == before);
 
     // the last frame shown during the wait held the box with "message : été"
-    const std::vector<uint32_t> shown = zarn::library().shown;
+    const std::vector<uint32_t> shown = zarn::library().shown.frame;
     ASSERT_EQ(shown.size(), size_t(kWidth) * kHeight);
     clear();
     ZARN_draw_text(10 + kPad, text_y(70, 90), "message : été", kGreen);

@@ -134,16 +134,16 @@ protected:
     static void TearDownTestSuite() { ZARN_free_window(); }
     void SetUp() override {
         ASSERT_TRUE(zarn::has_window());
-        ASSERT_EQ(zarn::library().pixels.size(), size_t(kWidth) * kHeight);
+        ASSERT_EQ(zarn::library().canvas.pixels().size(), size_t(kWidth) * kHeight);
         clear();
     }
     static void clear() {
-        std::fill(zarn::library().pixels.begin(), zarn::library().pixels.end(), kBackground);
+        std::fill_n(zarn::library().canvas.writable_everywhere(), size_t(kWidth) * kHeight, kBackground);
     }
-    static uint32_t pixel(int x, int y) { return zarn::library().pixels[size_t(y) * kWidth + x]; }
+    static uint32_t pixel(int x, int y) { return zarn::library().canvas.pixels()[size_t(y) * kWidth + x]; }
     static Coverage coverage() {
         Coverage c;
-        for (size_t i = 0; i < c.on.size(); ++i) c.on[i] = zarn::library().pixels[i] != kBackground;
+        for (size_t i = 0; i < c.on.size(); ++i) c.on[i] = zarn::library().canvas.pixels()[i] != kBackground;
         return c;
     }
     // What `draw` covers, drawn alone on the background.
@@ -711,7 +711,7 @@ TEST(ShapeWithoutWindow, EveryShapeDoesNothing) {
     for (const Drawing& s : all_shapes()) s.draw(80, 60, kWhite);
     ZARN_draw_point(1, 1, kWhite);
     ZARN_draw_filled_ellipse(0, 0, 1000000, 1000000, kWhite);
-    EXPECT_TRUE(zarn::library().pixels.empty());
+    EXPECT_TRUE(zarn::library().canvas.pixels().empty());
 }
 
 }  // namespace

@@ -30,14 +30,15 @@ protected:
     void SetUp() override { ZARN_create_window("texte", "texte", kW, kH); }
     void TearDown() override { ZARN_free_window(); }
 
-    static std::vector<uint32_t>& pixels() { return zarn::library().pixels; }
+    static const std::vector<uint32_t>& pixels() { return zarn::library().canvas.pixels(); }
+    static uint32_t* paint() { return zarn::library().canvas.writable_everywhere(); }
     // An opaque background where every pixel differs from its neighbours.
     static void paint_background() {
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
-                pixels()[size_t(y) * kW + x] = zarn::make_color(uint8_t(x * 7 + y), uint8_t(y * 3), uint8_t(x ^ y), 255);
+                paint()[size_t(y) * kW + x] = zarn::make_color(uint8_t(x * 7 + y), uint8_t(y * 3), uint8_t(x ^ y), 255);
     }
-    static void paint_black() { std::fill(pixels().begin(), pixels().end(), 0xFF000000u); }
+    static void paint_black() { std::fill_n(paint(), size_t(kW) * kH, 0xFF000000u); }
 
     // What drawing `line` at (x, y) in `color` must give: SDL_ttf's rendering of it, its
     // coverage blended over the pixels as the off-screen image blends.
@@ -183,7 +184,7 @@ TEST_F(Text, CloseTextIsAFullResetThatMayBeRepeated) {
     ASSERT_GT(zarn::text_cache_bytes(), 0u);
     zarn::close_text();
     EXPECT_EQ(zarn::text_cache_bytes(), 0u);
-    EXPECT_EQ(zarn::library().default_font, nullptr);
+    EXPECT_EQ(zarn::library().text.default_font, nullptr);
     EXPECT_EQ(TTF_WasInit(), 0);
     zarn::close_text();  // nothing left to close
     EXPECT_EQ(TTF_WasInit(), 0);
@@ -263,7 +264,7 @@ TEST_F(Text, ControlCharactersDrawAndMeasureAsNothing) {
             if (*c.without) {
                 EXPECT_NE(want, untouched);
             }
-            pixels() = untouched;
+            std::copy(untouched.begin(), untouched.end(), paint());
             draw(c.with);
             EXPECT_EQ(pixels(), want) << (with_font ? "with a font" : "default font");
         }

@@ -104,7 +104,7 @@ TEST_F(Core, ARefusedSizeChangeSaysSoInOneLineAndKeepsTheWindowAsItWas) {
     zarn::Library& lib = zarn::library();
     ZARN_draw_filled_rectangle(10, 10, 100, 50, ZARN_rgba(255, 0, 0, 255));
     ZARN_actualise_window();
-    const std::vector<uint32_t> image = lib.pixels, shown = lib.shown;
+    const std::vector<uint32_t> image = lib.canvas.pixels(), shown = lib.shown.frame;
     for (const SizeCase& c : kRefusedSizes) {
         SCOPED_TRACE(c.what);
         testing::internal::CaptureStderr();
@@ -115,8 +115,8 @@ TEST_F(Core, ARefusedSizeChangeSaysSoInOneLineAndKeepsTheWindowAsItWas) {
         EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
         EXPECT_EQ(ZARN_get_window_width(), 640);
         EXPECT_EQ(ZARN_get_window_height(), 480);
-        EXPECT_TRUE(lib.pixels == image);
-        EXPECT_TRUE(lib.shown == shown);
+        EXPECT_TRUE(lib.canvas.pixels() == image);
+        EXPECT_TRUE(lib.shown.frame == shown);
     }
     // the limits themselves are sizes like any other
     for (const SizeCase& c : {SizeCase{8192, 2, "the widest"}, SizeCase{4096, 4096, "the largest area"},
@@ -127,7 +127,7 @@ TEST_F(Core, ARefusedSizeChangeSaysSoInOneLineAndKeepsTheWindowAsItWas) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(ZARN_get_window_width(), c.width);
         EXPECT_EQ(ZARN_get_window_height(), c.height);
-        EXPECT_EQ(lib.pixels.size(), size_t(c.width) * size_t(c.height));
+        EXPECT_EQ(lib.canvas.pixels().size(), size_t(c.width) * size_t(c.height));
     }
 }
 
@@ -207,8 +207,8 @@ TEST_F(Core, AWindowOfAnotherSizeShowsTheImageScaledAndMapsThePointerBack) {
     SDL_SetWindowSize(zarn::library().window, 800, 300);
     drain();  // the new size arrives as an event: the last frame is shown again at that size
     // 640 x 480 into 800 x 300: 400 x 300, from x = 200
-    EXPECT_EQ(zarn::library().view.x, 200);
-    EXPECT_EQ(zarn::library().view.w, 400);
+    EXPECT_EQ(zarn::library().shown.view.x, 200);
+    EXPECT_EQ(zarn::library().shown.view.w, 400);
     EXPECT_EQ(on_screen(199, 150), kBlack);
     EXPECT_EQ(on_screen(600, 150), kBlack);
     EXPECT_EQ(on_screen(200, 0), white);
@@ -258,7 +258,7 @@ TEST(CoreRendererPath, FramesShowThroughTheRendererWhenAskedFor) {
     std::vector<uint32_t> read(320 * 200);
     ASSERT_EQ(SDL_RenderReadPixels(lib.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, read.data(), 320 * 4), 0);
     EXPECT_EQ(read[100 * 320 + 160], 0xFF0000FFu);
-    EXPECT_TRUE(lib.shown == lib.pixels);
+    EXPECT_TRUE(lib.shown.frame == lib.canvas.pixels());
     ZARN_free_window();
 }
 
