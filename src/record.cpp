@@ -59,20 +59,6 @@ void write_text(const std::string& text) {
     }
 }
 
-std::string file_sha256(const char* path) {
-    const int fd = platform::open_for_reading(path);
-    if (fd < 0) return "inconnu";
-    Sha256 sha;
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const int64_t n = platform::read_file(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        sha.add(buffer.data(), size_t(n));
-    }
-    platform::close_file(fd);
-    return sha.hex();
-}
 
 std::string library_path() { return platform::library_file(); }
 
@@ -82,8 +68,8 @@ void write_header() {
     r.header_written = true;
     char line[256];
     std::string header = "ZARN-RECORD 1\nformat 1\nlibrary " ZARN_BUILD_VERSION "\n";
-    header += "program-sha256 " + file_sha256("/proc/self/exe") + "\n";
-    header += "library-sha256 " + file_sha256(library_path().c_str()) + "\n";
+    header += "program-sha256 " + session::path_digest("/proc/self/exe") + "\n";
+    header += "library-sha256 " + session::path_digest(library_path().c_str()) + "\n";
     header += "seed " + std::to_string(r.seed) + "\n";
     const int* d = r.start_date;
     std::snprintf(line, sizeof line, "start %04d-%02d-%02d %02d:%02d:%02d\n", d[5], d[4] + 1, d[3], d[2], d[1], d[0]);

@@ -384,14 +384,9 @@ bool start(const std::string& name, const std::string& text, const std::string& 
         const std::string program = recording.header_value("program-sha256");
         e->source = std::make_unique<RecordedSource>(std::move(recording), *e);
         recorded = static_cast<RecordedSource*>(e->source.get());
-        Sha256 sha;
-        std::vector<char> bytes;
-        std::string reason;
-        if (read_whole_file("/proc/self/exe", size_t(1) << 30, bytes, reason)) {
-            sha.add(bytes.data(), bytes.size());
-            if (sha.hex() != program)
-                e->line("avertissement : ce programme n'est pas celui de la session (son empreinte SHA-256 diffère)");
-        }
+        const std::string digest = session::path_digest("/proc/self/exe");
+        if (digest != "inconnu" && digest != program)
+            e->line("avertissement : ce programme n'est pas celui de la session (son empreinte SHA-256 diffère)");
         if (library_version != ZARN_BUILD_VERSION)
             e->line("avertissement : la session a été enregistrée avec la version " + library_version +
                     " de la bibliothèque, celle-ci est la version " ZARN_BUILD_VERSION);

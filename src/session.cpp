@@ -49,35 +49,6 @@ std::string expand_name(const std::string& pattern) {
 }
 
 // A speed of watch mode: a positive number, at most 1000.
-// The digest of the file open at `fd`, read without moving its offset: its SHA-256 when it
-// holds at most 2 MiB; beyond, so that loading a large music stays quick, the SHA-256 of its
-// size and of its first and last MiB.
-std::string file_digest(int fd) {
-    constexpr uint64_t kEnd = uint64_t(1) << 20;
-    platform::FileKind kind{};
-    uint64_t file_size = 0;
-    if (!platform::describe_file(fd, kind, file_size)) return "inconnu";
-    Sha256 sha;
-    std::vector<char> buffer(size_t(1) << 16);
-    auto add_range = [&](uint64_t from, uint64_t to) {
-        while (from < to) {
-            const int64_t n = platform::read_file_at(fd, buffer.data(),
-                                                     size_t(std::min<uint64_t>(to - from, buffer.size())), from);
-            if (n <= 0) return;
-            sha.add(buffer.data(), size_t(n));
-            from += uint64_t(n);
-        }
-    };
-    if (file_size <= 2 * kEnd) {
-        add_range(0, file_size);
-        return "sha256:" + sha.hex();
-    }
-    const std::string size = std::to_string(file_size) + "\n";
-    sha.add(size.data(), size.size());
-    add_range(0, kEnd);
-    add_range(file_size - kEnd, file_size);
-    return "ends-sha256:" + sha.hex();
-}
 
 bool read_speed(const std::string& text, double& speed) {
     double value = 0;
@@ -126,6 +97,44 @@ __attribute__((constructor(200))) void read_session_environment() {
 }
 
 }  // namespace
+
+// The digest of the file open at `fd`, read without moving its offset: its SHA-256 when it
+// holds at most 2 MiB; beyond, so that loading a large music stays quick, the SHA-256 of its
+// size and of its first and last MiB.
+std::string file_digest(int fd) {
+    constexpr uint64_t kEnd = uint64_t(1) << 20;
+    platform::FileKind kind{};
+    uint64_t file_size = 0;
+    if (!platform::describe_file(fd, kind, file_size)) return "inconnu";
+    Sha256 sha;
+    std::vector<char> buffer(size_t(1) << 16);
+    auto add_range = [&](uint64_t from, uint64_t to) {
+        while (from < to) {
+            const int64_t n = platform::read_file_at(fd, buffer.data(),
+                                                     size_t(std::min<uint64_t>(to - from, buffer.size())), from);
+            if (n <= 0) return;
+            sha.add(buffer.data(), size_t(n));
+            from += uint64_t(n);
+        }
+    };
+    if (file_size <= 2 * kEnd) {
+        add_range(0, file_size);
+        return "sha256:" + sha.hex();
+    }
+    const std::string size = std::to_string(file_size) + "\n";
+    sha.add(size.data(), size.size());
+    add_range(0, kEnd);
+    add_range(file_size - kEnd, file_size);
+    return "ends-sha256:" + sha.hex();
+}
+
+std::string path_digest(const char* path) {
+    const int fd = platform::open_for_reading(path);
+    if (fd < 0) return "inconnu";
+    std::string digest = file_digest(fd);
+    platform::close_file(fd);
+    return digest;
+}
 
 bool start_replay(const std::string& name, const std::string& text, const std::string& out_dir, double speed) {
     if (!replay::start(name, text, out_dir, speed)) return false;

@@ -10,6 +10,15 @@
 #include "replay_source.h"
 
 namespace zarn {
+namespace session {
+// The digest of the file open at `fd`, read without moving its offset: "sha256:" and its
+// SHA-256 up to 2 MiB; beyond, "ends-sha256:" and the SHA-256 of its size and of its first and
+// last MiB, so that a large file costs no more than a small one.
+std::string file_digest(int fd);
+// The same for the file at `path`, "inconnu" when it cannot be read.
+std::string path_digest(const char* path);
+}  // namespace session
+
 namespace record {
 
 // Opens the recording at `path` and starts recording; false (one line told) if it cannot.
