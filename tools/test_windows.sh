@@ -76,6 +76,13 @@ export DISPLAY=":$number"
 start_wineserver
 wineboot -i >/dev/null 2>&1
 units=0
+# Links that Wine follows (it makes none itself): one leading out of livre/, one staying in.
+mkdir -p "$work/links/livre"
+echo x >"$work/links/livre/pas.png"
+echo y >"$work/links/dehors.png"
+ln -s ../dehors.png "$work/links/livre/sortie.png"
+ln -s pas.png "$work/links/livre/dedans.png"
+export ZARN_LINKS_FIXTURE="Z:$work/links"
 cd "$root"
 for test in "$out"/cmake/tests/unit_*.exe; do
     units=$((units + 1))

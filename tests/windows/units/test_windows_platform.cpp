@@ -220,6 +220,27 @@ TEST(WindowsPrintf, FormattedTextsFollowC99) {
     ZARN_free_window();
 }
 
+// Links met on the way are judged by the file finally opened: tools/test_windows.sh makes the
+// folder ZARN_LINKS_FIXTURE names (Wine's CreateSymbolicLinkW makes none), with livre/pas.png,
+// dehors.png, and in livre/ the links sortie.png -> ../dehors.png and dedans.png -> pas.png.
+TEST(WindowsLinks, ALinkLeadingOutOfTheFolderIsRefused) {
+    const char* fixture = std::getenv("ZARN_LINKS_FIXTURE");
+    if (!fixture) GTEST_SKIP() << "ZARN_LINKS_FIXTURE is not set (tools/test_windows.sh sets it)";
+    const std::string book = std::string(fixture) + "/livre";
+    struct Case {
+        const char* name;
+        bool opens;
+    };
+    for (const Case& c : {Case{"pas.png", true}, Case{"dedans.png", true}, Case{"sortie.png", false}}) {
+        std::string reason;
+        bool outside = false;
+        const int fd = zarn::open_inside_directory(book.c_str(), c.name, 1024, nullptr, reason, &outside);
+        EXPECT_EQ(fd >= 0, c.opens) << c.name << ": " << reason;
+        EXPECT_EQ(outside, !c.opens) << c.name << ": " << reason;
+        if (fd >= 0) zarn::platform::close_file(fd);
+    }
+}
+
 // Numbers are read with '.' whatever the C runtime's locale, whose French one writes ','.
 TEST(WindowsNumbers, AreReadWhateverTheLocale) {
     const std::string before = std::setlocale(LC_ALL, nullptr);
