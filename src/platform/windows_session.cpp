@@ -3,8 +3,11 @@
 #include "platform.h"
 
 #include <windows.h>
+#include <fcntl.h>
 #include <io.h>
 #include <process.h>
+#include <share.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -105,7 +108,7 @@ int64_t read_file_at(int fd, void* buffer, size_t size, uint64_t offset) {
 }
 
 bool map_shared(int fd, size_t size, SharedMapping& mapping) {
-    if (_chsize_s(fd, __int64(size)) != 0) return false;
+    if (_chsize_s(fd, static_cast<long long>(size)) != 0) return false;
     HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
     if (file == INVALID_HANDLE_VALUE) return false;
     HANDLE section = CreateFileMappingW(file, nullptr, PAGE_READWRITE, DWORD(uint64_t(size) >> 32),
