@@ -1,0 +1,225 @@
+// A scenario made from a recorded session of the reference solution. A recording fits only the
+// program that made it (its inputs are anchored to call numbers); a scenario is anchored to
+// the moments a program waits, so that another program written differently can be driven the
+// same way. Inputs delivered during a blocking wait become `idle`, `checkpoint attenteN`, then
+// the inputs; those delivered while the program polled become `at MS` steps, MS being the
+// recorded real time (which was the virtual time of that live session).
+#include "grade.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace zarn::grade {
+
+namespace {
+
+constexpr std::size_t kMaxLine = 1 << 16;
+
+// The words of a line; a word in double quotes keeps its escapes (\" \\ \xNN) undecoded, its
+// quotes included, since the scenario's strings use the same escapes.
+bool split(std::string_view line, std::vector<std::string>& words) {
+    words.clear();
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        if (line[i] == '"') {
+            ++i;
+            while (i < line.size() && line[i] != '"') i += line[i] == '\\' ? 2 : 1;
+            if (i >= line.size()) return false;
+            ++i;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        }
+        words.emplace_back(line.substr(start, i - start));
+    }
+    return true;
+}
+
+bool number(const std::string& word, long long& value) {
+    if (word.empty() || word.size() > 15) return false;
+    std::size_t i = word[0] == '-' ? 1 : 0;
+    if (i == word.size()) return false;
+    for (std::size_t k = i; k < word.size(); ++k)
+        if (word[k] < '0' || word[k] > '9') return false;
+    value = std::strtoll(word.c_str(), nullptr, 10);
+    return true;
+}
+
+// The calls in which the library blocks until an input (or a time) comes.
+bool blocking_wait(const std::string& call) {
+    return call.find("wait") != std::string::npos;
+}
+
+std::string button_name(const std::string& word) {
+    if (word == "1" || word == "left" || word == "gauche") return "left";
+    if (word == "2" || word == "middle" || word == "milieu") return "middle";
+    if (word == "3" || word == "right" || word == "droit") return "right";
+    return "";
+}
+
+bool is_name(const std::string& word) {
+    if (word.empty() || word.size() > 32) return false;
+    for (char c : word) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '_' || c == '-';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool scenario_from_recording(const std::string& recording, std::string& scenario,
+    std::string& error) {
+    std::size_t start = 0;
+    long line_number = 0;
+    auto next_line = [&](std::string_view& line) {
+        if (start >= recording.size()) return false;
+        std::size_t end = recording.find('\n', start);
+        if (end == std::string::npos) end = recording.size();
+        line = std::string_view(recording).substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        start = end + 1;
+        ++line_number;
+        return true;
+    };
+    auto fail = [&](const std::string& why) {
+        error = "ligne " + std::to_string(line_number) + " : " + why;
+        return false;
+    };
+    std::string_view line;
+    if (!next_line(line)) {
+        line_number = 1;
+        return fail("enregistrement vide");
+    }
+    if (line.rfind("ZARN-RECORD ", 0) != 0) return fail("ce n'est pas un enregistrement ZARN (ZARN-RECORD attendu)");
+    if (line != "ZARN-RECORD 1")
+        return fail("version d'enregistrement inconnue (« " + valid_utf8(line.substr(0, 40)) + " ») : seule la version 1 est lue");
+
+    std::string head = "ZARN-SCENARIO 1\n# scénario tiré d'un enregistrement\n";
+    std::vector<std::string> words;
+    bool separator = false;
+    while (next_line(line)) {
+        if (line.size() > kMaxLine) return fail("ligne trop longue");
+        if (line == "---") {
+            separator = true;
+            break;
+        }
+        if (!split(line, words)) return fail("guillemet non fermé");
+        if (words.size() == 2 && words[0] == "seed") {
+            long long seed;
+            if (number(words[1], seed)) head += "seed " + words[1] + "\n";
+        } else if (words.size() == 3 && words[0] == "date") {
+            head += "date " + words[1] + " " + words[2] + "\n";
+        }
+    }
+    if (!separator) return fail("« --- » manquant après l'en-tête");
+
+    std::string steps;
+    int waits = 0;
+    long long wait_call = -1;  // the blocking wait whose inputs are being written
+    long long polled_ms = -1;  // the time of the last `at` written
+    std::string pending_move;  // a motion kept until another input comes (motions coalesce)
+    std::string pressed_button, pressed_at;
+    std::vector<std::string> typed_keys;  // keys whose press gave a text: `type` makes both
+    bool pointer_known = false;
+    bool ended = false;
+    auto flush_move = [&]() {
+        steps += pending_move;
+        pending_move.clear();
+    };
+    while (next_line(line)) {
+        if (line.size() > kMaxLine) return fail("ligne trop longue");
+        if (line.empty()) continue;
+        if (!split(line, words)) return fail("guillemet non fermé");
+        if (words[0] == "end") {
+            ended = true;
+            break;
+        }
+        if (words[0][0] != '@' || words.size() < 4) return fail("enregistrement attendu (@APPEL REEL_MS APPEL TYPE ...)");
+        long long call, real_ms;
+        std::string anchor = words[0].substr(1, words[0].find('.') == std::string::npos ? std::string::npos : words[0].find('.') - 1);
+        if (!number(anchor, call) || !number(words[1], real_ms) || real_ms < 0)
+            return fail("numéro d'appel ou temps illisible");
+        const std::string& name = words[2];
+        const std::string& type = words[3];
+        bool input = type == "K" || type == "T" || type == "B" || type == "M" || type == "Q";
+        if (type == "p" && !pointer_known && words.size() >= 6) {
+            long long x, y;
+            if (number(words[4], x) && number(words[5], y)) {
+                head += "pointer " + words[4] + " " + words[5] + "\n";
+                pointer_known = true;
+            }
+        }
+        if (!input) continue;
+        // Where this input goes: after the checkpoint of its blocking wait, or at its time.
+        if (blocking_wait(name)) {
+            if (call != wait_call) {
+                flush_move();
+                wait_call = call;
+                steps += "idle\ncheckpoint attente" + std::to_string(++waits) + "\n";
+            }
+        } else if (real_ms != polled_ms) {
+            flush_move();
+            wait_call = -1;
+            polled_ms = real_ms;
+            steps += "at " + std::to_string(real_ms) + "\n";
+        }
+        if (type == "M") {
+            if (words.size() < 6) return fail("mouvement sans position");
+            long long x, y;
+            if (!number(words[4], x) || !number(words[5], y)) return fail("position illisible");
+            pending_move = "move " + words[4] + " " + words[5] + "\n";
+            continue;
+        }
+        flush_move();
+        if (type == "Q") {
+            steps += "close\n";
+        } else if (type == "T") {
+            if (words.size() < 5 || words[4].size() < 2 || words[4][0] != '"') return fail("texte sans guillemets");
+            steps += "type " + words[4] + "\n";
+        } else if (type == "B") {
+            // B BUTTON d|u X Y: a press and its release make one click, where it was pressed
+            if (words.size() < 8) return fail("bouton incomplet (B BOUTON d|u X Y)");
+            std::string button = button_name(words[4]);
+            long long x, y;
+            if (button.empty() || (words[5] != "d" && words[5] != "u") || !number(words[6], x) ||
+                !number(words[7], y))
+                return fail("bouton illisible");
+            if (words[5] == "d") {
+                pressed_button = button;
+                pressed_at = words[6] + " " + words[7];
+            } else if (pressed_button == button) {
+                steps += "click " + pressed_at + " " + button + "\n";
+                pressed_button.clear();
+            }
+        } else {  // K KEY MOD d|u CHARACTER REPEAT
+            if (words.size() < 9) return fail("touche incomplète (K TOUCHE MOD d|u CARACTÈRE RÉPÉTITION)");
+            const std::string& key = words[4];
+            const std::string& state = words[6];
+            const std::string& character = words[7];
+            if ((state != "d" && state != "u") || !is_name(key)) return fail("touche illisible");
+            bool gives_text = character.size() > 2 && character[0] == '"';
+            bool repeat = words[8] != "0";
+            auto typed = std::find(typed_keys.begin(), typed_keys.end(), key);
+            if (state == "d" && gives_text) {
+                if (typed == typed_keys.end()) typed_keys.push_back(key);
+            } else if (state == "u" && typed != typed_keys.end()) {
+                typed_keys.erase(typed);  // its press and text came as `type`
+            } else if (!repeat) {
+                steps += std::string(state == "d" ? "press " : "release ") + key + "\n";
+            }
+        }
+    }
+    flush_move();
+    // A session cut short (its program killed) has no last line: its inputs are all there.
+    if (!ended) steps += "# enregistrement coupé avant sa ligne « end »\n";
+    scenario = head + "---\n" + steps;
+    return true;
+}
+
+}  // namespace zarn::grade
