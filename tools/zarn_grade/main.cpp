@@ -482,9 +482,8 @@ void judge(const Context& ctx, const Graded& reference, Graded& g) {
     bool run_ok = runnable && g.kind == reference.kind && g.kind != "crashed" && g.kind != "timeout" &&
                   (g.kind != "ended" || g.status == reference.status);
     if (runnable && !run_ok) {
-        if (g.kind == "crashed") g.reasons.push_back("planté : " + signal_name(g.signal));
-        else if (g.kind == "timeout" && g.replay.reason == "limite") g.reasons.push_back("limite de temps virtuel du scénario atteinte");
-        else if (g.kind != "timeout")
+        if (g.kind == "timeout" && g.replay.reason == "limite") g.reasons.push_back("limite de temps virtuel du scénario atteinte");
+        else if (g.kind != "timeout" && g.kind != "crashed")
             g.reasons.push_back("exécution : " + kind_french(g) + ", la référence : " + kind_french(reference));
     }
     double total = 0, passing = 0;
@@ -510,7 +509,9 @@ void judge(const Context& ctx, const Graded& reference, Graded& g) {
 void say_result(const Graded& g) {
     std::printf("%-24s %-8s %4.0f %%  %s", g.name.c_str(), verdict_french(g.verdict), g.grade * 100,
         kind_french(g).c_str());
-    if (!g.reasons.empty()) std::printf(" ; %s", g.reasons.front().c_str());
+    // the first reason, unless the run's kind already said it
+    bool said = g.kind == "crashed" || g.kind == "timeout";
+    if (!g.reasons.empty() && !said) std::printf(" ; %s", g.reasons.front().c_str());
     std::printf("\n");
     std::fflush(stdout);
 }
