@@ -133,7 +133,7 @@ bool write_html(const std::string& path, const GradingRun& run, std::string& err
              " : " + verdict_french(g.verdict) + ", " + percent(g.grade) + "</h2>\n";
         h += "<p>" + escape_html(kind_french(g)) + ", " + fixed(g.seconds, 2) + " s, " +
              fixed(g.cpu_seconds, 2) + " s de processeur";
-        if (g.has_report) h += ", fin du rejeu : " + escape_html(g.replay.reason);
+        if (g.has_report && !g.replay.reason.empty()) h += ", fin du rejeu : " + escape_html(g.replay.reason);
         h += "</p>\n";
         if (!g.reasons.empty()) {
             h += "<ul>";
@@ -151,8 +151,14 @@ bool write_html(const std::string& path, const GradingRun& run, std::string& err
                 if (c.result == CheckpointResult::close || c.result == CheckpointResult::different)
                     h += "<br>" + std::to_string(c.pixels_over) + " pixels au-delà du seuil, " +
                          std::to_string(c.pixels_antialiased) + " d'anticrénelage";
-                h += "</td>" + image_cell(c.reference_image, "référence") + image_cell(c.image, "programme") +
-                     image_cell(c.diff_image, "différences") + "</tr>\n";
+                h += "</td>" + image_cell(c.reference_image, "référence");
+                if (c.result == CheckpointResult::identical)
+                    h += "<td colspan=\"2\">identique à la référence</td>";
+                else if (c.result == CheckpointResult::missing)
+                    h += "<td colspan=\"2\" class=\"vide\">pas atteint</td>";
+                else
+                    h += image_cell(c.image, "programme") + image_cell(c.diff_image, "différences");
+                h += "</tr>\n";
             }
             h += "</table>\n<p class=\"note\">Différences : la référence pâlie, en rouge les pixels "
                  "qui diffèrent, en jaune l'anticrénelage.</p>\n";
