@@ -19,6 +19,7 @@
 #include "clock.h"
 #include "internal.h"
 #include "platform.h"
+#include "session.h"
 
 struct ZARN_Animation_sequence {
     ZARN_HANDLE_STORAGE(zarn::Handle::sequence)
@@ -104,7 +105,7 @@ void delay_to_next_frame() {
     uint64_t now = now_ns();
     uint64_t deadline = lib.next_frame_ns ? lib.next_frame_ns : now + period;
     if (now < deadline) {
-        platform::sleep_until_ns(deadline);
+        sleep_until_ns(deadline, Activity::FRAME_DELAY);
         lib.next_frame_ns = deadline + period;
     } else if (now - deadline < period) {
         lib.next_frame_ns = deadline + period;  // late by less than a period: catch up
@@ -660,7 +661,10 @@ void ZARN_change_frame_rate(int rate) {
 }
 
 void ZARN_delay_according_to_frame_rate(void) {
-    guarded([] { delay_to_next_frame(); });
+    guarded([] {
+        session::anchor("ZARN_delay_according_to_frame_rate", Activity::FRAME_DELAY);
+        delay_to_next_frame();
+    });
 }
 
 // ------------------------------------------------------------------ animation books

@@ -14,6 +14,7 @@
 #include "audio_decode.h"
 #include "audio_output.h"
 #include "internal.h"
+#include "session.h"
 
 struct ZARN_Sound {
     ZARN_HANDLE_STORAGE(zarn::Handle::sound)
@@ -307,7 +308,10 @@ using namespace zarn;
 extern "C" {
 
 int ZARN_init_audio(void) {
-    return guarded(1, [] { return open_output(); });
+    return guarded(1, [] {
+        session::anchor("ZARN_init_audio");
+        return session::observe_audio(open_output());
+    });
 }
 
 void ZARN_free_audio(void) {

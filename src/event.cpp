@@ -9,6 +9,7 @@
 #include "input.h"
 #include "internal.h"
 #include "platform.h"
+#include "session.h"
 
 namespace zarn {
 namespace {
@@ -114,14 +115,21 @@ bool plain_from_sdl(const SDL_Event& e, PlainInput& in) {
 // the press and the text did not.
 void settle_text_of_front() {
     std::deque<InputEvent>& queue = library().queue;
-    const uint64_t limit = now_ns() + uint64_t(kTextDelayMs) * kNanosecondsPerMillisecond;
-    while (queue.size() == 1 && awaits_text(queue.front()) && now_ns() < limit) {
-        platform::wait_for_sdl_event(2);
-        pump_events();
+    if (session::replaying()) {
+        // the text, or the moment the wait gave up, comes from the recording
+        while (queue.size() == 1 && awaits_text(queue.front()) && session::replay_input_due()) pump_events();
+        if (!queue.empty() && awaits_text(queue.front()) && session::replay_input_due()) pump_events();
+    } else {
+        const uint64_t limit = now_ns() + uint64_t(kTextDelayMs) * kNanosecondsPerMillisecond;
+        while (queue.size() == 1 && awaits_text(queue.front()) && now_ns() < limit) {
+            platform::wait_for_sdl_event(2);
+            pump_events();
+        }
     }
     if (!queue.empty() && awaits_text(queue.front())) {
         PlainInput gave_up;
         gave_up.kind = PlainInput::TEXT_GAVE_UP;
+        session::record_batch(&gave_up, 1);
         deliver(gave_up);
     }
 }
@@ -135,15 +143,29 @@ void pump_events() {
     // SDL's waits leave in its queue, and would miss what came after it until the next call.
     SDL_PumpEvents();
     SDL_Event batch[32];
-    Delivery delivery;
+    if (session::replaying()) {
+        // SDL's input is ignored; in watch mode the window's close button ends the replay
+        int count = 0;
+        while (lib.window && (count = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
+            for (int i = 0; i < count && lib.window; ++i) {
+                PlainInput in;
+                if (plain_from_sdl(batch[i], in) && in.kind == PlainInput::CLOSE) session::watch_window_closed();
+            }
+        }
+        session::replay_pump();
+        return;
+    }
+    std::vector<PlainInput> inputs;
     int count = 0;
     while (lib.window && (count = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
         for (int i = 0; i < count && lib.window; ++i) {
             PlainInput in;
-            if (plain_from_sdl(batch[i], in)) delivery.add(in);
+            if (plain_from_sdl(batch[i], in)) inputs.push_back(std::move(in));
         }
     }
-    delivery.finish();
+    // the recorder writes between the two halves of the input path
+    session::record_batch(inputs.data(), inputs.size());
+    deliver(inputs.data(), inputs.size());
 }
 
 bool take_input(InputEvent& out) {
@@ -178,6 +200,7 @@ void handle_close_request() {
 extern "C" ZARN_Event ZARN_get_event(int* key, int* modifier, int* character, char** text,
                               ZARN_Prompt** prompt, int* x, int* y, int* button, int* state) {
     return zarn::guarded(ZARN_NONE, [&]() -> ZARN_Event {
+        zarn::session::anchor("ZARN_get_event", zarn::Activity::EVENT);
         zarn::pace_poll_starts();
         zarn::hint_on_poll();
         zarn::pump_events();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "internal.h"
+#include "session.h"
 
 namespace zarn {
 namespace {
@@ -263,22 +264,36 @@ SDL_Keycode sdl_key_from_zarn(int key) {
     return SDLK_UNKNOWN;
 }
 
+namespace {
+
+// The key's state as SDL sees it now.
+int live_key_state(int key) {
+    const SDL_Scancode scancode = scancode_from_zarn(key);
+    if (scancode == SDL_SCANCODE_UNKNOWN) return ZARN_RELEASED;
+    // Brings SDL's view of the keyboard up to date; the events stay queued in SDL for
+    // the library's own event pump.
+    SDL_PumpEvents();
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    if (state == nullptr || int(scancode) >= count) return ZARN_RELEASED;
+    return state[scancode] ? ZARN_PRESSED : ZARN_RELEASED;
+}
+
+}  // namespace
 }  // namespace zarn
 
 extern "C" {
 
 int ZARN_get_keyboard_state(int key) {
     return zarn::guarded(ZARN_RELEASED, [&]() -> int {
+        zarn::session::anchor("ZARN_get_keyboard_state");
         if (!zarn::has_window()) return ZARN_RELEASED;
-        const SDL_Scancode scancode = zarn::scancode_from_zarn(key);
-        if (scancode == SDL_SCANCODE_UNKNOWN) return ZARN_RELEASED;
-        // Brings SDL's view of the keyboard up to date; the events stay queued in SDL for
-        // the library's own event pump.
-        SDL_PumpEvents();
-        int count = 0;
-        const Uint8* state = SDL_GetKeyboardState(&count);
-        if (state == nullptr || int(scancode) >= count) return ZARN_RELEASED;
-        return state[scancode] ? ZARN_PRESSED : ZARN_RELEASED;
+        // a replay answers what was recorded, without pumping: a close request left in SDL's
+        // queue would otherwise run the exit function here
+        if (zarn::session::replaying()) return zarn::session::replayed_key_state(key) ? ZARN_PRESSED : ZARN_RELEASED;
+        const int pressed = zarn::live_key_state(key);
+        zarn::session::observe_key_state(key, pressed == ZARN_PRESSED);
+        return pressed;
     });
 }
 

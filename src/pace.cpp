@@ -8,6 +8,7 @@
 #include "clock.h"
 #include "internal.h"
 #include "platform.h"
+#include "session.h"
 
 namespace zarn {
 namespace {
@@ -34,6 +35,11 @@ uint64_t refresh_ns() {
 bool rest_until(uint64_t deadline_ns) {
     Library& lib = library();
     const uint64_t seen = lib.pace.inputs_arrived;
+    if (session::replaying()) {
+        // the virtual clock jumps to the deadline, or input due comes at once
+        if (session::replay_sleep_until(deadline_ns, Activity::PRESENT) && has_window()) pump_events();
+        return !has_window() || lib.pace.inputs_arrived != seen;
+    }
     bool woken = false;
     for (;;) {
         const uint64_t now = now_ns();
@@ -118,6 +124,12 @@ void pace_poll_starts() {
 }
 
 bool pace_poll_found_nothing() {
+    if (session::replaying()) {
+        // an empty poll takes one virtual millisecond
+        const uint64_t seen = library().pace.inputs_arrived;
+        if (session::replay_empty_poll() && has_window()) pump_events();
+        return !has_window() || library().pace.inputs_arrived != seen;
+    }
     const uint64_t now = now_ns();
     if (!pacing().judge.empty_poll_rests(now)) return false;
     return has_window() ? rest_once() : rest_until(now + kRestMs * kNanosecondsPerMillisecond);

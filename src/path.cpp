@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "internal.h"
+#include "session.h"
 
 namespace zarn {
 
@@ -145,7 +146,7 @@ const char* ZARN_get_current_directory(void) {
     return zarn::guarded(static_cast<const char*>("."), [] {
         zarn::PathState& state = zarn::path_state();
         if (!state.has_current) {
-            state.current = zarn::find_current_directory();
+            state.current = zarn::session::observe_directory("cwd", zarn::find_current_directory());
             state.has_current = true;
         }
         return state.current.c_str();
@@ -156,7 +157,7 @@ const char* ZARN_get_temporary_directory(void) {
     return zarn::guarded(static_cast<const char*>("/tmp"), [] {
         zarn::PathState& state = zarn::path_state();
         if (!state.has_temporary) {
-            state.temporary = zarn::find_temporary_directory();
+            state.temporary = zarn::session::observe_directory("tmp", zarn::find_temporary_directory());
             state.has_temporary = true;
         }
         return state.temporary.c_str();
@@ -167,7 +168,7 @@ const char* ZARN_get_home_directory(void) {
     return zarn::guarded(static_cast<const char*>("/"), [] {
         zarn::PathState& state = zarn::path_state();
         if (!state.has_home) {
-            state.home = zarn::find_home_directory();
+            state.home = zarn::session::observe_directory("home", zarn::find_home_directory());
             state.has_home = true;
         }
         return state.home.c_str();

@@ -69,5 +69,9 @@ std::from_chars_result read_double(const char* first, const char* last, double& 
 int open_beneath(const char* directory, const std::string& name, uint64_t limit, uint64_t* size,
                  std::string& reason);
 
+// Whether sessions can be recorded and replayed here (ZARN_RECORD, ZARN_REPLAY): on the
+// desktop; not in a web page, which has no file to write them to.
+bool sessions_available();
+
 }  // namespace platform
 }  // namespace zarn

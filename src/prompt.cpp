@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "internal.h"
+#include "session.h"
 
 // One input box: where it lies, its colours, its message and the line being typed.
 struct ZARN_Prompt {
@@ -468,6 +469,7 @@ int ZARN_wait_prompt(int x, int y, int width, int height, ZARN_Color border_colo
                      char** text) {
     if (text) *text = nullptr;
     const int validated = zarn::guarded(0, [&] {
+        zarn::session::anchor("ZARN_wait_prompt", zarn::Activity::BLOCKING_WAIT);
         return zarn::wait_prompt(x, y, width, height, border_color, text_color, background_color,
                                  message, text);
     });

@@ -9,6 +9,7 @@
 #include "clock.h"
 #include "internal.h"
 #include "random_integer.h"
+#include "session.h"
 
 namespace zarn {
 namespace {
@@ -16,6 +17,13 @@ namespace {
 // The library's generator, seeded on first use.
 std::mt19937_64& random_engine() {
     Library& lib = library();
+    uint64_t given = 0;
+    if (!lib.random_seeded && session::seed(&given)) {
+        // a recorded or replayed session: the seed of its header
+        std::seed_seq seed{uint32_t(given), uint32_t(given >> 32)};
+        lib.random_engine.seed(seed);
+        lib.random_seeded = true;
+    }
     if (!lib.random_seeded) {
         uint32_t words[8] = {};
         try {

@@ -7,6 +7,7 @@
 
 #include "clock.h"
 #include "internal.h"
+#include "session.h"
 
 namespace zarn {
 
@@ -20,17 +21,25 @@ static int elapsed_ms() {
 
 static void current_date(int* seconds, int* minutes, int* hours, int* day, int* month,
                          int* year, int* day_of_the_week) {
-    const std::time_t now = std::time(nullptr);  // the one instant all fields come from
-    std::tm local{};
-    if (!localtime_r(&now, &local)) return;
-    // A leap second (60) is shown as the last ordinary second of its minute.
-    if (seconds) *seconds = local.tm_sec > 59 ? 59 : local.tm_sec;
-    if (minutes) *minutes = local.tm_min;
-    if (hours) *hours = local.tm_hour;
-    if (day) *day = local.tm_mday;
-    if (month) *month = local.tm_mon;
-    if (year) *year = local.tm_year + 1900;
-    if (day_of_the_week) *day_of_the_week = local.tm_wday;
+    int fields[7] = {};
+    if (!session::replaying()) {
+        const std::time_t now = std::time(nullptr);  // the one instant all fields come from
+        std::tm local{};
+        if (!localtime_r(&now, &local)) return;
+        // A leap second (60) is shown as the last ordinary second of its minute.
+        const int found[7] = {local.tm_sec > 59 ? 59 : local.tm_sec, local.tm_min, local.tm_hour, local.tm_mday,
+                              local.tm_mon, local.tm_year + 1900, local.tm_wday};
+        std::copy(found, found + 7, fields);
+    }
+    // a replay gives the recorded date, and a recording writes it (as fields: no time zone)
+    session::observe_date(fields);
+    if (seconds) *seconds = fields[0];
+    if (minutes) *minutes = fields[1];
+    if (hours) *hours = fields[2];
+    if (day) *day = fields[3];
+    if (month) *month = fields[4];
+    if (year) *year = fields[5];
+    if (day_of_the_week) *day_of_the_week = fields[6];
 }
 
 }  // namespace zarn
@@ -38,12 +47,16 @@ static void current_date(int* seconds, int* minutes, int* hours, int* day, int* 
 extern "C" {
 
 int ZARN_get_time(void) {
-    return zarn::guarded(0, [] { return zarn::elapsed_ms(); });
+    return zarn::guarded(0, [] {
+        zarn::session::anchor("ZARN_get_time");
+        return zarn::session::observe_time(zarn::elapsed_ms());
+    });
 }
 
 void ZARN_get_date(int* seconds, int* minutes, int* hours, int* day, int* month, int* year,
                    int* day_of_the_week) {
     zarn::guarded([&] {
+        zarn::session::anchor("ZARN_get_date");
         zarn::current_date(seconds, minutes, hours, day, month, year, day_of_the_week);
     });
 }

@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "internal.h"
 #include "platform.h"
+#include "session.h"
 
 namespace zarn {
 namespace {
@@ -37,6 +38,11 @@ int64_t milliseconds(int seconds) { return seconds < 0 ? 0 : int64_t(seconds) * 
 }  // namespace
 
 void sleep_for_input(int64_t timeout_ms) {
+    if (session::replaying()) {
+        session::replay_sleep_until(timeout_ms < 0 ? kNever : now_ns() + uint64_t(timeout_ms) * kNanosecondsPerMillisecond,
+                                    timeout_ms < 0 ? Activity::BLOCKING_WAIT : Activity::TIMED_WAIT);
+        return;
+    }
     if (has_window()) platform::wait_for_sdl_event(timeout_ms);
     else if (timeout_ms >= 0) platform::sleep_ms(timeout_ms);
 }
@@ -54,7 +60,7 @@ bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out) {
             report("aucune fenêtre n'est ouverte : l'attente d'une touche ou d'un clic ne peut aboutir");
             return false;
         }
-        platform::sleep_until_ns(deadline);
+        sleep_until_ns(deadline, Activity::TIMED_WAIT);
         return false;
     }
     // Lines validated in input boxes meanwhile are no input of a wait: they go back to the
@@ -86,7 +92,7 @@ bool wait_for_input(unsigned causes, int64_t timeout_ms, InputEvent& out) {
         put_lines_back();
         if (!has_window()) {
             // freed by an exit function: a delay still lasts its time
-            if (timeout_ms >= 0) platform::sleep_until_ns(deadline);
+            if (timeout_ms >= 0) sleep_until_ns(deadline, Activity::TIMED_WAIT);
             return false;
         }
         int64_t remaining = -1;
@@ -107,21 +113,29 @@ extern "C" {
 
 void ZARN_wait_seconds(int seconds) {
     zarn::guarded([&] {
+        zarn::session::anchor("ZARN_wait_seconds");
         zarn::InputEvent ignored;
         zarn::wait_for_input(0, zarn::milliseconds(seconds), ignored);
     });
 }
 
 void ZARN_wait_keyboard(int* key, int* modifier, int* character) {
-    zarn::guarded([&] { zarn::wait_and_fill(zarn::WAIT_KEY, -1, key, modifier, character, nullptr, nullptr); });
+    zarn::guarded([&] {
+        zarn::session::anchor("ZARN_wait_keyboard");
+        zarn::wait_and_fill(zarn::WAIT_KEY, -1, key, modifier, character, nullptr, nullptr);
+    });
 }
 
 void ZARN_wait_mouse(int* x, int* y) {
-    zarn::guarded([&] { zarn::wait_and_fill(zarn::WAIT_BUTTON, -1, nullptr, nullptr, nullptr, x, y); });
+    zarn::guarded([&] {
+        zarn::session::anchor("ZARN_wait_mouse");
+        zarn::wait_and_fill(zarn::WAIT_BUTTON, -1, nullptr, nullptr, nullptr, x, y);
+    });
 }
 
 ZARN_Event ZARN_wait_keyboard_or_seconds(int* key, int* modifier, int* character, int seconds) {
     return zarn::guarded(ZARN_NONE, [&] {
+        zarn::session::anchor("ZARN_wait_keyboard_or_seconds");
         return zarn::wait_and_fill(zarn::WAIT_KEY, zarn::milliseconds(seconds), key, modifier, character,
                                    nullptr, nullptr);
     });
@@ -129,6 +143,7 @@ ZARN_Event ZARN_wait_keyboard_or_seconds(int* key, int* modifier, int* character
 
 ZARN_Event ZARN_wait_mouse_or_seconds(int* x, int* y, int seconds) {
     return zarn::guarded(ZARN_NONE, [&] {
+        zarn::session::anchor("ZARN_wait_mouse_or_seconds");
         return zarn::wait_and_fill(zarn::WAIT_BUTTON, zarn::milliseconds(seconds), nullptr, nullptr,
                                    nullptr, x, y);
     });
@@ -136,6 +151,7 @@ ZARN_Event ZARN_wait_mouse_or_seconds(int* x, int* y, int seconds) {
 
 ZARN_Event ZARN_wait_keyboard_or_mouse(int* key, int* modifier, int* character, int* x, int* y) {
     return zarn::guarded(ZARN_NONE, [&] {
+        zarn::session::anchor("ZARN_wait_keyboard_or_mouse");
         return zarn::wait_and_fill(zarn::WAIT_KEY | zarn::WAIT_BUTTON, -1, key, modifier, character, x, y);
     });
 }
@@ -143,6 +159,7 @@ ZARN_Event ZARN_wait_keyboard_or_mouse(int* key, int* modifier, int* character, 
 ZARN_Event ZARN_wait_keyboard_or_mouse_or_seconds(int* key, int* modifier, int* character, int* x, int* y,
                                            int seconds) {
     return zarn::guarded(ZARN_NONE, [&] {
+        zarn::session::anchor("ZARN_wait_keyboard_or_mouse_or_seconds");
         return zarn::wait_and_fill(zarn::WAIT_KEY | zarn::WAIT_BUTTON, zarn::milliseconds(seconds), key,
                                    modifier, character, x, y);
     });

@@ -15,6 +15,7 @@
 
 #include "internal.h"
 #include "platform.h"
+#include "session.h"
 
 namespace zarn {
 namespace {
@@ -251,9 +252,12 @@ void present(bool by_program) {
             surface->w == lib.surface_width && surface->h == lib.surface_height)
             return;
     }
+    const bool same = lib.shown_width == lib.width && lib.shown_height == lib.height && lib.shown == lib.pixels;
     lib.shown = lib.pixels;  // the same size as a rule: one copy, no allocation
     lib.shown_width = lib.width;
     lib.shown_height = lib.height;
+    // a recording hashes each new frame of the program's; a replay compares it
+    if (by_program && !same && !session::live()) session::frame_shown(lib.shown.data(), lib.width, lib.height);
     if (!lib.window_surface) {
         if (!lib.texture) return;
         void* texels = nullptr;
@@ -434,7 +438,11 @@ extern "C" {
 
 void ZARN_create_window(const char* title, const char* short_title, int width, int height) {
     (void)short_title;
-    zarn::guarded([&] { zarn::create_window(title, width, height); });
+    zarn::guarded([&] {
+        zarn::session::anchor("ZARN_create_window");
+        zarn::create_window(title, width, height);
+        if (zarn::has_window()) zarn::session::observe_window(zarn::library().width, zarn::library().height);
+    });
 }
 
 void ZARN_free_window(void) {
@@ -452,6 +460,7 @@ void ZARN_actualise_window(void) {
             zarn::warn_no_window("ZARN_actualise_window", "n'affiche rien");
             return;
         }
+        zarn::session::anchor("ZARN_actualise_window", zarn::Activity::PRESENT);
         zarn::pump_events();
         if (zarn::has_window()) zarn::pace_before_show();
         // the exit function may have freed the window meanwhile
@@ -461,7 +470,11 @@ void ZARN_actualise_window(void) {
 }
 
 void ZARN_change_window_size(int width, int height) {
-    zarn::guarded([&] { zarn::change_window_size(width, height); });
+    zarn::guarded([&] {
+        zarn::session::anchor("ZARN_change_window_size");
+        zarn::change_window_size(width, height);
+        if (zarn::has_window()) zarn::session::observe_window(zarn::library().width, zarn::library().height);
+    });
 }
 
 int ZARN_get_window_width(void) { return zarn::library().width; }

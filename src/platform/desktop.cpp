@@ -281,5 +281,7 @@ int open_beneath(const char* directory, const std::string& name, uint64_t limit,
     return open_beneath_walking(directory, name, limit, size, reason);
 }
 
+bool sessions_available() { return true; }
+
 }  // namespace platform
 }  // namespace zarn

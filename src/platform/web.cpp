@@ -81,6 +81,8 @@ int open_beneath(const char* directory, const std::string& name, uint64_t limit,
     return open_beneath_by_real_paths(directory, name, limit, size, reason);
 }
 
+bool sessions_available() { return false; }
+
 }  // namespace platform
 }  // namespace zarn
 

@@ -375,6 +375,19 @@ def shapes():
     write(t, "curve", Provided().call(10, 0xFF00FFFF, 0, 0, 0, 0).points(far).bytes())
 
 
+# ------------------------------------------------------------------ scenarios
+def scenarios():
+    t = "fuzz_scenario"
+    write(t, "full", "ZARN-SCENARIO 1\nseed 7 # graine\ndate 2024-02-29 23:59:58\npointer 320 240\n"
+          "gap 20\ngrace 10000\nidle-timeout 1000\nlimit 120000\n---\nidle\ncheckpoint question\n"
+          "type \"Zo\u00e9 \\\"\\\\ \\xC3\\xA9\"\nkey Return\npress LShift\nrelease LShift\n"
+          "click 200 220 left\nmove 5 6\nafter 500\nat 1500\nclose\n"
+          "checkpoint fin threshold=0.1 weight=2 mask=0,0,10,10\n")
+    write(t, "faulty", "ZARN-SCENARIO 1\n---\nidle\nkey Entr\u00e9e\n")
+    write(t, "version", "ZARN-SCENARIO 2\n---\n")
+    write(t, "numbers", "ZARN-SCENARIO 1\nseed 18446744073709551615\nlimit 86400000\n---\nafter 86400000\n")
+
+
 if __name__ == "__main__":
     images()
     shapes()
@@ -383,3 +396,4 @@ if __name__ == "__main__":
     sounds()
     paths()
     texts()
+    scenarios()

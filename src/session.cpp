@@ -1,0 +1,166 @@
+// The session's mode, read from the environment once, as the library loads and before the
+// program's first call; and each hook of session.h handed to the recorder or the replay.
+#include "session.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <unistd.h>
+
+#include "internal.h"
+#include "platform.h"
+#include "record_format.h"
+#include "session_parts.h"
+
+namespace zarn {
+namespace session {
+
+Mode mode_value = Mode::LIVE;
+
+namespace {
+
+std::string take_variable(const char* name) {
+    const char* value = std::getenv(name);
+    std::string copy = value ? value : "";
+    // a program that this one starts (the examples browser starts examples) records nothing
+    // unless asked
+    unsetenv(name);
+    return copy;
+}
+
+// `pattern` with each %p replaced by the process id (and %% by %).
+std::string expand_name(const std::string& pattern) {
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'p') {
+            out += std::to_string(getpid());
+            ++i;
+        } else if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == '%') {
+            out += '%';
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+// A speed of watch mode: a positive number, at most 1000.
+bool read_speed(const std::string& text, double& speed) {
+    double value = 0;
+    const auto result = platform::read_double(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !(value > 0) || value > 1000)
+        return false;
+    speed = value;
+    return true;
+}
+
+__attribute__((constructor(200))) void read_session_environment() {
+    const std::string replay_file = take_variable("ZARN_REPLAY");
+    const std::string out_dir = take_variable("ZARN_REPLAY_OUT");
+    const std::string speed_text = take_variable("ZARN_REPLAY_SPEED");
+    const std::string record_file = take_variable("ZARN_RECORD");
+    if (replay_file.empty() && record_file.empty()) return;
+    if (!platform::sessions_available()) {
+        report("ZARN_RECORD et ZARN_REPLAY ne sont pas disponibles sur cette plateforme : la session se "
+               "déroule normalement");
+        return;
+    }
+    if (!replay_file.empty()) {
+        double speed = 0;
+        if (!speed_text.empty() && !read_speed(speed_text, speed)) {
+            report("ZARN_REPLAY_SPEED : « %s » n'est pas une vitesse (un nombre de 0 à 1000, 1 pour le rythme "
+                   "enregistré) : rien n'est exécuté", speed_text.c_str());
+            std::exit(1);
+        }
+        std::vector<char> bytes;
+        std::string reason;
+        if (!read_whole_file(replay_file.c_str(), size_t(kMaxRecordingBytes), bytes, reason)) {
+            report("ZARN_REPLAY : impossible de lire « %s » (%s) : rien n'est exécuté", replay_file.c_str(),
+                   reason.c_str());
+            std::exit(1);
+        }
+        // no screen, no sound card: SDL's drivers that need none, unless the environment
+        // chooses others; watch mode shows a real window
+        if (speed == 0) setenv("SDL_VIDEODRIVER", "dummy", 0);
+        if (speed == 0) setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (!replay::start(replay_file, std::string(bytes.begin(), bytes.end()), out_dir, speed)) std::exit(1);
+        mode_value = Mode::REPLAY;
+        return;
+    }
+    if (record::start(expand_name(record_file))) mode_value = Mode::RECORD;
+}
+
+}  // namespace
+
+void anchor_call(const char* call_name, Activity activity) {
+    if (recording()) record::anchor(call_name);
+    else replay::anchor(call_name, activity);
+}
+
+void record_inputs(const PlainInput* inputs, size_t count) { record::inputs(inputs, count); }
+
+void replay_pump() { replay::pump(); }
+bool replay_input_due() { return replay::input_due(); }
+uint64_t virtual_ns() { return replay::clock_ns(); }
+bool replay_sleep_until(uint64_t deadline_ns, Activity activity) { return replay::sleep_until(deadline_ns, activity); }
+bool replay_empty_poll() { return replay::empty_poll(); }
+void watch_window_closed() { replay::window_closed(); }
+
+bool seed(uint64_t* value) {
+    if (live()) return false;
+    *value = recording() ? record::seed() : replay::seed();
+    return true;
+}
+
+int observe_time(int live_ms) {
+    if (replaying()) return replay::time_ms();
+    if (recording()) record::time(live_ms);
+    return live_ms;
+}
+
+void observe_date(int fields[7]) {
+    if (replaying()) replay::date(fields);
+    else if (recording()) record::date(fields);
+}
+
+bool replayed_key_state(int key) { return replay::key_state(key); }
+bool replayed_button_state(int button) { return replay::button_state(button); }
+void replayed_pointer(int* x, int* y) { replay::pointer(x, y); }
+
+void observe_key_state(int key, bool pressed) {
+    if (recording()) record::key_state(key, pressed);
+}
+void observe_button_state(int button, bool pressed) {
+    if (recording()) record::button_state(button, pressed);
+}
+void observe_pointer(int x, int y) {
+    if (recording()) record::pointer(x, y);
+}
+
+void observe_window(int width, int height) {
+    if (recording()) record::window(width, height);
+    else if (replaying()) replay::window(width, height);
+}
+
+int observe_audio(int live_result) {
+    if (replaying()) return replay::audio(live_result);
+    if (recording()) record::audio(live_result);
+    return live_result;
+}
+
+std::string observe_directory(const char* which, std::string live_value) {
+    if (replaying()) return replay::directory(which, live_value);
+    if (recording()) record::directory(which, live_value);
+    return live_value;
+}
+
+void frame_shown(const uint32_t* pixels, int width, int height) {
+    if (recording()) record::frame(pixels, width, height);
+    else if (replaying()) replay::frame(pixels, width, height);
+}
+
+}  // namespace session
+}  // namespace zarn
