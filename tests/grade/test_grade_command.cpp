@@ -142,18 +142,18 @@ TEST_F(GradeCommand, EachVariantOfTheExerciseGetsItsVerdict) {
     struct Case {
         const char* name;
         const char* verdict;
-        const char* grade;
+        const char* grade;  // the answer weighs 3, the question 1
         const char* kind;
         const char* question;
-        const char* end;
+        const char* answer;
         const char* output;
     } const cases[] = {
         {"grade_exercise_correct", "pass", "1.0000", "ended", "identical", "identical", "identical"},
-        {"grade_exercise_colour_off", "close", "1.0000", "ended", "close", "identical", "identical"},
+        {"grade_exercise_colour_off", "close", "1.0000", "ended", "close", "close", "identical"},
         {"grade_exercise_moved", "fail", "0.0000", "ended", "different", "different", "identical"},
         {"grade_exercise_spaces", "close", "1.0000", "ended", "identical", "identical", "spaces"},
-        {"grade_exercise_crash", "fail", "0.5000", "crashed", "identical", "missing", "different"},
-        {"grade_exercise_endless", "fail", "0.5000", "timeout", "identical", "missing", "different"},
+        {"grade_exercise_crash", "fail", "0.2500", "crashed", "identical", "missing", "different"},
+        {"grade_exercise_endless", "fail", "0.0000", "timeout", "missing", "missing", "different"},
     };
     for (const Case& c : cases) {
         std::string p = program(g.json, c.name);
@@ -162,13 +162,13 @@ TEST_F(GradeCommand, EachVariantOfTheExerciseGetsItsVerdict) {
         EXPECT_EQ(field(p, "grade"), c.grade) << p;
         EXPECT_EQ(field(p, "kind"), c.kind) << p;
         EXPECT_EQ(checkpoint(p, "question"), c.question) << p;
-        EXPECT_EQ(checkpoint(p, "fin"), c.end) << p;
+        EXPECT_EQ(checkpoint(p, "reponse"), c.answer) << p;
         EXPECT_EQ(field(p, "output"), c.output) << p;
         std::string t = testcase(g.junit, c.name);
         EXPECT_EQ(t.find("<failure") != std::string::npos, std::string(c.verdict) == "fail") << t;
     }
     EXPECT_EQ(field(program(g.json, "grade_exercise_crash"), "signal"), "SIGSEGV");
-    EXPECT_EQ(field(program(g.json, "grade_exercise_moved"), "pixels_over"), "240");  // 2 x 4 columns of 30
+    EXPECT_EQ(field(program(g.json, "grade_exercise_moved"), "pixels_over"), "320");  // 2 x 4 columns of 40
     EXPECT_EQ(field(program(g.json, "grade_exercise_correct"), "status"), "0");
     // The runs that did not end show their last frame; the differing ones their diff image.
     EXPECT_NE(g.html.find("images/grade_exercise_endless/derniere-image.png"), std::string::npos);
@@ -179,7 +179,7 @@ TEST_F(GradeCommand, EachVariantOfTheExerciseGetsItsVerdict) {
 
     // Graded alone, the passing variants make the exit status 0; --max-diff lets the moved
     // square be close.
-    g = grade({ZARN_EXERCISE_CORRECT, ZARN_EXERCISE_COLOUR_OFF, ZARN_EXERCISE_MOVED, "--max-diff", "240"});
+    g = grade({ZARN_EXERCISE_CORRECT, ZARN_EXERCISE_COLOUR_OFF, ZARN_EXERCISE_MOVED, "--max-diff", "320"});
     EXPECT_EQ(g.status, 0) << g.out << g.err;
     EXPECT_EQ(field(program(g.json, "grade_exercise_moved"), "verdict"), "close") << g.json;
 }
@@ -257,8 +257,8 @@ TEST_F(GradeCommand, HostileSubmissionsAreContainedAndTold) {
 }
 
 TEST_F(GradeCommand, ScenarioFromARecordingAndBadCommandLines) {
-    spit(dir + "/session.zrec", "ZARN-RECORD 1\nseed 3\n---\n@2.0 50 ZARN_wait_mouse B 1 d 5 6\n"
-                                "@2.1 60 ZARN_wait_mouse B 1 u 5 6\nend 3 70\n");
+    spit(dir + "/session.zrec", "ZARN-RECORD 1\nseed 3\n---\n@2.0 50 ZARN_wait_mouse B 1 0 d 5 6\n"
+                                "@2.1 60 ZARN_wait_mouse B 1 0 u 5 6\nend 3 70\n");
     std::vector<std::string> from{"--scenario-from", dir + "/session.zrec"};
     struct Case {
         std::vector<std::string> args;

@@ -2,6 +2,7 @@
 // rule, the escaping of untrusted text, the comparison of outputs, the slices of a class, the
 // replay's report read back, and the scenario made from a crafted recording.
 #include "grade.h"
+#include "scenario_parse.h"
 
 #include <gtest/gtest.h>
 
@@ -306,21 +307,22 @@ TEST(GradeScenarioFrom, WaitsBecomeCheckpointsAndPollingBecomesTimes) {
         "ZARN-RECORD 1\n"
         "format 1\n"
         "seed 7\n"
-        "date 2024-03-18 09:59:58\n"
+        "start 2024-03-18 09:59:58\n"
         "---\n"
         "@1 0 ZARN_create_window W 640 480\n"
         "@2 5 ZARN_get_mouse_position p 320 240\n"
-        "@3.0 900 ZARN_wait_keyboard K a 0 d \"a\" 0\n"
-        "@3.0 900 ZARN_wait_keyboard T \"a\"\n"
-        "@3.1 980 ZARN_wait_keyboard K a 0 u \"\" 0\n"
+        "@3.0 900 ZARN_wait_keyboard K 97 0 d -1 0\n"  // a, its text follows
+        "@3.0 900 ZARN_wait_keyboard T 0 \"a\"\n"
+        "@3.1 980 ZARN_wait_keyboard K 97 0 u 0 0\n"
         "@4.0 1500 ZARN_wait_mouse M 10 10\n"
         "@4.0 1500 ZARN_wait_mouse M 200 220\n"
-        "@4.0 1500 ZARN_wait_mouse B 1 d 200 220\n"
-        "@4.1 1600 ZARN_wait_mouse B 1 u 200 220\n"
-        "@9.0 2400 ZARN_get_event K Return 0 d \"\" 0\n"
-        "@9.0 2400 ZARN_get_event K Return 0 d \"\" 1\n"
-        "@10.0 2450 ZARN_get_event K Return 0 u \"\" 0\n"
-        "@11.0 2450 ZARN_get_event T \"Zo\\xC3\\xA9 \\\"x\\\"\"\n"
+        "@4.0 1500 ZARN_wait_mouse B 1 0 d 200 220\n"
+        "@4.1 1600 ZARN_wait_mouse B 1 0 u 200 220\n"
+        "@9.0 2400 ZARN_get_event K 13 0 d 13 0\n"  // Return, then its repeat
+        "@9.0 2400 ZARN_get_event K 13 0 d 13 1\n"
+        "@10.0 2450 ZARN_get_event K 13 0 u 13 0\n"
+        "@11.0 2450 ZARN_get_event K 9999 0 d 0 0\n"
+        "@11.0 2450 ZARN_get_event T 0 \"Zo\\xc3\\xa9 \\\"x\\\"\"\n"
         "@12.0 2600 ZARN_get_event Q\n"
         "@13 2601 ZARN_get_time t 2601\n"
         "end 13 2700\n";
@@ -339,12 +341,22 @@ TEST(GradeScenarioFrom, WaitsBecomeCheckpointsAndPollingBecomesTimes) {
         "move 200 220\n"
         "click 200 220 left\n"
         "at 2400\n"
-        "press Return\n"
+        "press RETURN\n"
         "at 2450\n"
-        "release Return\n"
-        "type \"Zo\\xC3\\xA9 \\\"x\\\"\"\n"
+        "release RETURN\n"
+        "# touche 9999 sans nom, laissée de côté\n"
+        "type \"Zo\\xc3\\xa9 \\\"x\\\"\"\n"
         "at 2600\n"
         "close\n");
+    // The library's reader of scenarios takes it as it is.
+    zarn::scenario::Scenario parsed;
+    ASSERT_TRUE(zarn::scenario::parse(scenario, parsed, error)) << error;
+    EXPECT_EQ(parsed.header.seed, 7u);
+    EXPECT_EQ(parsed.header.pointer_x, 320);
+    ASSERT_EQ(parsed.steps.size(), 14u);  // the comment is no step
+    EXPECT_EQ(parsed.steps[6].kind, zarn::scenario::StepKind::CLICK);
+    EXPECT_EQ(parsed.steps[8].key, zarn::scenario::key_from_name("Return"));
+    EXPECT_EQ(parsed.steps[11].text, "Zo\xC3\xA9 \"x\"");
 }
 
 TEST(GradeScenarioFrom, BadRecordingsAreRefusedWithTheirLine) {
@@ -356,11 +368,11 @@ TEST(GradeScenarioFrom, BadRecordingsAreRefusedWithTheirLine) {
         {"ZARN-SCENARIO 1\n---\n", "ligne 1 : ce n'est pas un enregistrement"},
         {"ZARN-RECORD 2\n---\nend 0 0\n", "ligne 1 : version d'enregistrement inconnue"},
         {"ZARN-RECORD 1\nseed 1\n", "« --- » manquant"},
-        {"ZARN-RECORD 1\n---\n@1 0 ZARN_get_event T \"open\n", "ligne 3 : guillemet non fermé"},
+        {"ZARN-RECORD 1\n---\n@1 0 ZARN_get_event T 0 \"open\n", "ligne 3 : guillemet non fermé"},
         {"ZARN-RECORD 1\n---\n@x 0 ZARN_get_event Q\n", "ligne 3 : numéro d'appel"},
         {"ZARN-RECORD 1\n---\n@1 0 ZARN_get_event Q\nbonjour\n", "ligne 4 : enregistrement attendu"},
-        {"ZARN-RECORD 1\n---\n@1 0 ZARN_get_event B 7 d 1 1\n", "ligne 3 : bouton"},
-        {"ZARN-RECORD 1\n---\n@1 0 ZARN_get_event K a<b 0 d \"\" 0\n", "ligne 3 : touche illisible"},
+        {"ZARN-RECORD 1\n---\n@1 0 ZARN_get_event B x 0 d 1 1\n", "ligne 3 : bouton illisible"},
+        {"ZARN-RECORD 1\n---\n@1 0 ZARN_get_event K a 0 d 0 0\n", "ligne 3 : touche illisible"},
         {"ZARN-RECORD 1\n---\n@1 0 ZARN_get_event M 99999999999999999 1\n", "ligne 3 : position"},
         {"ZARN-RECORD 1\n---\n" + std::string(70000, 'x') + "\n", "ligne 3 : ligne trop longue"},
     };

@@ -157,6 +157,11 @@ struct SandboxResult {
 // a single-threaded process; makes that process a child subreaper.
 SandboxResult run_sandboxed(const SandboxSpec& spec, const Protections& allowed);
 
+// The folders where a program's loader looks for its libraries first: the run paths written
+// in the ELF file (DT_RUNPATH, or DT_RPATH), $ORIGIN replaced by the program's folder. Read
+// from the file, never by running it; empty for what is not a 64-bit ELF file.
+std::vector<std::string> library_run_paths(const std::string& program);
+
 // The French name of a signal, with its short name ("erreur de segmentation (SIGSEGV)").
 std::string signal_name(int signal);
 // Its short name only, "SIGSEGV" (an ASCII token), or "" for no signal.

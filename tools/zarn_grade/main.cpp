@@ -10,6 +10,7 @@
 // reports. Exit status: 0 when no submission failed, 1 when one did, 2 when grading could not
 // be done.
 #include "grading.h"
+#include "scenario_parse.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -34,7 +35,7 @@ namespace zarn::grade {
 namespace {
 
 constexpr std::size_t kCapture = 1 << 20;
-constexpr std::size_t kMaxScenario = 16u << 20;
+constexpr std::size_t kMaxScenario = zarn::scenario::kMaxBytes;
 constexpr std::size_t kMaxRecording = 512u << 20;
 constexpr std::size_t kMaxCopy = 256u << 20;    // bytes copied of a submission or the data
 constexpr int kMaxCopyEntries = 20000;
@@ -65,6 +66,12 @@ struct Context {
     Protections protections;
     std::vector<std::string> readable;
     std::vector<std::string> environment;  // passed through from the teacher's
+    // What the scenario gives a checkpoint: its threshold, masks and weight.
+    struct CheckpointRule {
+        CompareOptions compare;
+        double weight = 1;
+    };
+    std::map<std::string, CheckpointRule> rules;
 };
 
 struct Job {
@@ -315,6 +322,25 @@ SandboxSpec base_spec(const Context& ctx, const std::string& box, const Job& job
     }
     SandboxSpec spec = base_spec(ctx, box, job);
     spec.argv = {box + "/programme"};
+    // A program built elsewhere finds its libraries through its run paths: they must be
+    // readable, and those relative to its own folder ($ORIGIN) are given to the loader, since
+    // it runs from a copy.
+    if (!S_ISDIR(st.st_mode)) {
+        std::string loader_path;
+        for (const std::string& folder : library_run_paths(absolute(job.path))) {
+            spec.readable.push_back(folder);
+            loader_path += (loader_path.empty() ? "" : ":") + folder;
+        }
+        if (!loader_path.empty()) {
+            auto old = std::find_if(spec.environment.begin(), spec.environment.end(),
+                [](const std::string& e) { return e.rfind("LD_LIBRARY_PATH=", 0) == 0; });
+            if (old != spec.environment.end()) {
+                loader_path += ":" + old->substr(16);
+                spec.environment.erase(old);
+            }
+            spec.environment.push_back("LD_LIBRARY_PATH=" + loader_path);
+        }
+    }
     spec.environment.push_back("ZARN_REPLAY=" + box + "/scenario.zscn");
     spec.environment.push_back("ZARN_REPLAY_OUT=" + box + "/sortie");
     spec.cpu_seconds = ctx.options.timeout;
@@ -437,10 +463,15 @@ void judge(const Context& ctx, const Graded& reference, Graded& g) {
     std::string box = ctx.work + "/" + g.name + "/bac", ref_box = ctx.work + "/" + reference.name + "/bac";
     std::string error;
     bool runnable = g.kind != "compile-error" && g.kind != "error";
-    CompareOptions compare;
     for (const ReplayCheckpoint& want : reference.replay.checkpoints) {
         CheckpointGrade c;
         c.name = want.name;
+        CompareOptions compare;
+        auto rule = ctx.rules.find(want.name);
+        if (rule != ctx.rules.end()) {
+            compare = rule->second.compare;
+            c.weight = rule->second.weight;
+        }
         c.reference_image = "images/reference/" + want.name + ".png";
         auto got = std::find_if(g.replay.checkpoints.begin(), g.replay.checkpoints.end(),
             [&](const ReplayCheckpoint& r) { return r.name == want.name; });
@@ -610,10 +641,17 @@ int grade(const Options& options) {
         std::fprintf(stderr, "zarn-grade : scénario : %s\n", error.c_str());
         return 2;
     }
-    if (ctx.scenario.rfind("ZARN-SCENARIO ", 0) != 0) {
-        std::fprintf(stderr, "zarn-grade : %s : ce n'est pas un scénario (ZARN-SCENARIO attendu en première ligne)\n",
-            options.scenario.c_str());
+    zarn::scenario::Scenario parsed;
+    if (!zarn::scenario::parse(ctx.scenario, parsed, error)) {
+        std::fprintf(stderr, "zarn-grade : %s, %s\n", options.scenario.c_str(), error.c_str());
         return 2;
+    }
+    for (const zarn::scenario::Step& step : parsed.steps) {
+        if (step.kind != zarn::scenario::StepKind::CHECKPOINT) continue;
+        Context::CheckpointRule& rule = ctx.rules[step.text];
+        if (step.threshold >= 0) rule.compare.threshold = step.threshold;
+        for (const zarn::scenario::Mask& m : step.masks) rule.compare.masks.push_back({m.x, m.y, m.width, m.height});
+        rule.weight = step.weight;
     }
     if (!options.data.empty()) {
         struct stat st;

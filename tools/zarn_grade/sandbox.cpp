@@ -14,6 +14,7 @@
 #include "grade.h"
 
 #include <dirent.h>
+#include <elf.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <grp.h>
@@ -354,6 +355,72 @@ std::string describe_protections(const Protections& p) {
     add("environnement nettoyé, aucun descripteur hérité");
     add("limites de temps processeur, de mémoire, de taille de fichier et de processus");
     return text;
+}
+
+std::vector<std::string> library_run_paths(const std::string& program) {
+    std::vector<std::string> found;
+    int fd = open(program.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return found;
+    struct stat st;
+    std::vector<unsigned char> file;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size < (off_t(256) << 20)) {
+        file.resize(std::size_t(st.st_size));
+        if (pread(fd, file.data(), file.size(), 0) != ssize_t(file.size())) file.clear();
+    }
+    close(fd);
+    auto fits = [&](std::uint64_t offset, std::uint64_t size) {
+        return offset <= file.size() && size <= file.size() - offset;
+    };
+    if (!fits(0, sizeof(Elf64_Ehdr)) || std::memcmp(file.data(), ELFMAG, SELFMAG) != 0 ||
+        file[EI_CLASS] != ELFCLASS64)
+        return found;
+    Elf64_Ehdr head;
+    std::memcpy(&head, file.data(), sizeof head);
+    if (head.e_phentsize != sizeof(Elf64_Phdr) || !fits(head.e_phoff, std::uint64_t(head.e_phnum) * sizeof(Elf64_Phdr)))
+        return found;
+    std::vector<Elf64_Phdr> segments(head.e_phnum);
+    std::memcpy(segments.data(), file.data() + head.e_phoff, segments.size() * sizeof(Elf64_Phdr));
+    // Addresses in the dynamic section are virtual: a loaded segment turns them into offsets.
+    auto offset_of = [&](std::uint64_t address, std::uint64_t& offset) {
+        for (const Elf64_Phdr& s : segments)
+            if (s.p_type == PT_LOAD && address >= s.p_vaddr && address - s.p_vaddr < s.p_filesz) {
+                offset = s.p_offset + (address - s.p_vaddr);
+                return true;
+            }
+        return false;
+    };
+    std::string folder = program.substr(0, program.rfind('/') == std::string::npos ? 0 : program.rfind('/'));
+    if (folder.empty()) folder = ".";
+    for (const Elf64_Phdr& s : segments) {
+        if (s.p_type != PT_DYNAMIC || !fits(s.p_offset, s.p_filesz)) continue;
+        std::uint64_t strtab = 0, runpath = ~0ull, rpath = ~0ull;
+        std::size_t count = std::size_t(s.p_filesz / sizeof(Elf64_Dyn));
+        for (std::size_t i = 0; i < count; ++i) {
+            Elf64_Dyn d;
+            std::memcpy(&d, file.data() + s.p_offset + i * sizeof d, sizeof d);
+            if (d.d_tag == DT_NULL) break;
+            if (d.d_tag == DT_STRTAB) strtab = d.d_un.d_ptr;
+            if (d.d_tag == DT_RUNPATH) runpath = d.d_un.d_val;
+            if (d.d_tag == DT_RPATH) rpath = d.d_un.d_val;
+        }
+        std::uint64_t table, at = runpath != ~0ull ? runpath : rpath;
+        if (at == ~0ull || !offset_of(strtab, table) || !fits(table, at) || table + at >= file.size()) continue;
+        std::size_t start = std::size_t(table + at);
+        std::size_t end = start;
+        while (end < file.size() && file[end] != 0 && end - start < 4096) ++end;
+        std::string list(reinterpret_cast<const char*>(file.data()) + start, end - start);
+        for (std::size_t from = 0; from <= list.size();) {
+            std::size_t colon = list.find(':', from);
+            if (colon == std::string::npos) colon = list.size();
+            std::string entry = list.substr(from, colon - from);
+            for (const char* origin : {"${ORIGIN}", "$ORIGIN"})
+                for (std::size_t k; (k = entry.find(origin)) != std::string::npos;)
+                    entry.replace(k, std::strlen(origin), folder);
+            if (!entry.empty()) found.push_back(entry);
+            from = colon + 1;
+        }
+    }
+    return found;
 }
 
 std::string signal_token(int signal) {

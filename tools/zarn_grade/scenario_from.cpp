@@ -5,6 +5,7 @@
 // the inputs; those delivered while the program polled become `at MS` steps, MS being the
 // recorded real time (which was the virtual time of that live session).
 #include "grade.h"
+#include "scenario_parse.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,21 +55,13 @@ bool blocking_wait(const std::string& call) {
     return call.find("wait") != std::string::npos;
 }
 
-std::string button_name(const std::string& word) {
-    if (word == "1" || word == "left" || word == "gauche") return "left";
-    if (word == "2" || word == "middle" || word == "milieu") return "middle";
-    if (word == "3" || word == "right" || word == "droit") return "right";
-    return "";
-}
-
-bool is_name(const std::string& word) {
-    if (word.empty() || word.size() > 32) return false;
-    for (char c : word) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     c == '_' || c == '-';
-        if (!plain) return false;
+std::string button_name(long long button) {
+    switch (button) {
+    case 1: return "left";
+    case 2: return "middle";
+    case 3: return "right";
     }
-    return true;
+    return "";
 }
 
 }  // namespace
@@ -113,8 +106,8 @@ bool scenario_from_recording(const std::string& recording, std::string& scenario
         if (words.size() == 2 && words[0] == "seed") {
             long long seed;
             if (number(words[1], seed)) head += "seed " + words[1] + "\n";
-        } else if (words.size() == 3 && words[0] == "date") {
-            head += "date " + words[1] + " " + words[2] + "\n";
+        } else if (words.size() == 3 && words[0] == "start") {
+            head += "date " + words[1] + " " + words[2] + "\n";  // the session's start date
         }
     }
     if (!separator) return fail("« --- » manquant après l'en-tête");
@@ -125,7 +118,7 @@ bool scenario_from_recording(const std::string& recording, std::string& scenario
     long long polled_ms = -1;  // the time of the last `at` written
     std::string pending_move;  // a motion kept until another input comes (motions coalesce)
     std::string pressed_button, pressed_at;
-    std::vector<std::string> typed_keys;  // keys whose press gave a text: `type` makes both
+    std::vector<long long> typed_keys;  // keys whose press gave a text: `type` makes both
     bool pointer_known = false;
     bool ended = false;
     auto flush_move = [&]() {
@@ -169,49 +162,53 @@ bool scenario_from_recording(const std::string& recording, std::string& scenario
             polled_ms = real_ms;
             steps += "at " + std::to_string(real_ms) + "\n";
         }
-        if (type == "M") {
-            if (words.size() < 6) return fail("mouvement sans position");
+        if (type == "M") {  // M X Y
             long long x, y;
-            if (!number(words[4], x) || !number(words[5], y)) return fail("position illisible");
+            if (words.size() < 6 || !number(words[4], x) || !number(words[5], y)) return fail("position illisible (M X Y)");
             pending_move = "move " + words[4] + " " + words[5] + "\n";
             continue;
         }
         flush_move();
         if (type == "Q") {
             steps += "close\n";
-        } else if (type == "T") {
-            if (words.size() < 5 || words[4].size() < 2 || words[4][0] != '"') return fail("texte sans guillemets");
-            steps += "type " + words[4] + "\n";
+        } else if (type == "T") {  // T MOD "TEXT"
+            if (words.size() < 6 || words[5].size() < 2 || words[5][0] != '"') return fail("texte illisible (T MOD \"TEXTE\")");
+            steps += "type " + words[5] + "\n";
         } else if (type == "B") {
-            // B BUTTON d|u X Y: a press and its release make one click, where it was pressed
-            if (words.size() < 8) return fail("bouton incomplet (B BOUTON d|u X Y)");
-            std::string button = button_name(words[4]);
-            long long x, y;
-            if (button.empty() || (words[5] != "d" && words[5] != "u") || !number(words[6], x) ||
-                !number(words[7], y))
-                return fail("bouton illisible");
-            if (words[5] == "d") {
-                pressed_button = button;
-                pressed_at = words[6] + " " + words[7];
-            } else if (pressed_button == button) {
-                steps += "click " + pressed_at + " " + button + "\n";
+            // B BUTTON MOD d|u X Y: a press and its release make one click, where it was pressed
+            long long button, modifier, x, y;
+            if (words.size() < 9 || !number(words[4], button) || !number(words[5], modifier) ||
+                (words[6] != "d" && words[6] != "u") || !number(words[7], x) || !number(words[8], y))
+                return fail("bouton illisible (B BOUTON MOD d|u X Y)");
+            std::string name = button_name(button);
+            if (name.empty()) {
+                steps += "# bouton " + words[4] + " : le scénario ne connaît que left, middle et right\n";
+            } else if (words[6] == "d") {
+                pressed_button = name;
+                pressed_at = words[7] + " " + words[8];
+            } else if (pressed_button == name) {
+                steps += "click " + pressed_at + " " + name + "\n";
                 pressed_button.clear();
             }
-        } else {  // K KEY MOD d|u CHARACTER REPEAT
-            if (words.size() < 9) return fail("touche incomplète (K TOUCHE MOD d|u CARACTÈRE RÉPÉTITION)");
-            const std::string& key = words[4];
-            const std::string& state = words[6];
-            const std::string& character = words[7];
-            if ((state != "d" && state != "u") || !is_name(key)) return fail("touche illisible");
-            bool gives_text = character.size() > 2 && character[0] == '"';
-            bool repeat = words[8] != "0";
+        } else if (type == "K") {
+            // K KEY MOD d|u CHARACTER REPEAT; CHARACTER -1: its text follows (a T record),
+            // which `type` gives with the key's press and release
+            long long key, modifier, character, repeat;
+            if (words.size() < 9 || !number(words[4], key) || !number(words[5], modifier) ||
+                (words[6] != "d" && words[6] != "u") || !number(words[7], character) || !number(words[8], repeat))
+                return fail("touche illisible (K TOUCHE MOD d|u CARACTÈRE RÉPÉTITION)");
+            bool down = words[6] == "d";
             auto typed = std::find(typed_keys.begin(), typed_keys.end(), key);
-            if (state == "d" && gives_text) {
+            if (down && character < 0) {
                 if (typed == typed_keys.end()) typed_keys.push_back(key);
-            } else if (state == "u" && typed != typed_keys.end()) {
-                typed_keys.erase(typed);  // its press and text came as `type`
-            } else if (!repeat) {
-                steps += std::string(state == "d" ? "press " : "release ") + key + "\n";
+            } else if (!down && typed != typed_keys.end()) {
+                typed_keys.erase(typed);
+            } else if (repeat == 0) {
+                std::string name = zarn::scenario::key_name(int(key));
+                if (name.empty())
+                    steps += "# touche " + words[4] + " sans nom, laissée de côté\n";
+                else
+                    steps += std::string(down ? "press " : "release ") + name + "\n";
             }
         }
     }
