@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times zarn-grade on a class of 30 submissions graded with --jobs 8, twice: prebuilt programs
 # (the grading test's exercise variants, three of which never end and three of which crash),
-# then 30 folders of sources, each compiled in the sandbox with the README's command against
-# the library of the build folder. A figure, not a test.
+# then 30 folders holding the exercise's source, each compiled in the sandbox with the
+# README's command against the library of the build folder, then graded. A figure, not a test.
 #   bench/grade_class.sh [BUILD]    BUILD: a build folder configured with -DZARN_BUILD_TESTS=ON
 #                                   (build/ by default); what it needs is built first
 set -euo pipefail
@@ -48,28 +48,7 @@ PC
 export PKG_CONFIG_PATH="$work/pkgconfig"
 for i in $(seq -w 0 30); do
     mkdir -p "$work/sources/eleve_$i"
-    cat >"$work/sources/eleve_$i/exercice.c" <<'SOURCE'
-#include <ZARN/ZARN_all.h>
-#include <stdio.h>
-#include <stdlib.h>
-
-/* Says its end in the replay's report itself, so that the figure does not depend on the
- * scenario: what is timed is the compile and the start of a program linked to ZARN. */
-int main(void)
-{
-    char path[4096];
-    printf("%s %s\n", ZARN_get_package_name(), ZARN_get_version());
-    if (getenv("ZARN_REPLAY_OUT")) {
-        snprintf(path, sizeof path, "%s/rapport.txt", getenv("ZARN_REPLAY_OUT"));
-        FILE* f = fopen(path, "a");
-        if (f) {
-            fputs("fin : raison=fin-du-programme appels=1 images=0 écarts=0 virtuel_ms=0 réel_ms=0 verdict=identique\n", f);
-            fclose(f);
-        }
-    }
-    return 0;
-}
-SOURCE
+    cp "$root/tests/grade/exercise.c" "$work/sources/eleve_$i/exercice.c"  # its correct variant
 done
 mv "$work/sources/eleve_00" "$work/reference"
 start=$(date +%s.%N)
