@@ -1,7 +1,8 @@
 /* Hostile submissions for the sandbox's test, one per build-time variant:
  * HOSTILE_FORK_BOMB forks without end; HOSTILE_LOOP loops without end; HOSTILE_ESCAPE leaves
  * its session and process group through a grandchild that sleeps for ever, prints that
- * grandchild's pid and ends at once. */
+ * grandchild's pid and ends at once; HOSTILE_FLOOD prints 4 MiB of markup, control characters
+ * and invalid UTF-8. */
 #define _GNU_SOURCE
 #include <stdio.h>
 #include <stdlib.h>
@@ -34,6 +35,11 @@ int main(void)
     close(ready[1]);
     char byte;
     (void)!read(ready[0], &byte, 1); /* the grandchild has printed its pid */
+    return 0;
+#elif defined(HOSTILE_FLOOD)
+    for (int i = 0; i < 4 * 16384; ++i)
+        fputs("<b>&\x01\x1b[31m\xff\xfe</b>]]>\"'<!-- -->\n\x0c\x7f-----------------------------\n", stdout);
+    fputs("<script>alert(1)</script>", stderr);
     return 0;
 #endif
 }

@@ -202,6 +202,9 @@ TEST_F(GradeCommand, HostileSubmissionsAreContainedAndTold) {
         "    printf(\"DISPLAY=%s SSH_AUTH_SOCK=%s XDG_RUNTIME_DIR=%s ZARN_ENSEIGNANT=%s\\n\", or_absent(getenv(\"DISPLAY\")),\n"
         "        or_absent(getenv(\"SSH_AUTH_SOCK\")), or_absent(getenv(\"XDG_RUNTIME_DIR\")), or_absent(getenv(\"ZARN_ENSEIGNANT\")));\n"
         "    printf(\"HOME dans son dossier : %s\\n\", strstr(or_absent(getenv(\"HOME\")), \"/travail/lecteur/\") ? \"oui\" : \"non\");\n"
+        "    FILE* data = fopen(\"data/mot.txt\", \"r\");\n"
+        "    if (data && fgets(line, sizeof line, data)) printf(\"données : %s\", line);\n"
+        "    if (data) fclose(data);\n"
         "    DIR* d = opendir(\"/proc/self/fd\");\n"
         "    printf(\"descripteurs :\");\n"
         "    for (struct dirent* e; d && (e = readdir(d));)\n"
@@ -211,12 +214,14 @@ TEST_F(GradeCommand, HostileSubmissionsAreContainedAndTold) {
         "}\n");
     mkdir((dir + "/casse").c_str(), 0755);
     spit(dir + "/casse/casse.c", "int main(void) { return 0 }\n");
+    mkdir((dir + "/donnees").c_str(), 0755);
+    spit(dir + "/donnees/mot.txt", "le mot du jour\n");
     // A descriptor that zarn-grade inherits, which no run may.
     int leaked = open(secret.c_str(), O_RDONLY);
     ASSERT_GE(leaked, 3);
 
-    Grading g = grade({dir + "/lecteur", dir + "/casse", ZARN_HOSTILE_FORK_BOMB, ZARN_HOSTILE_ESCAPE,
-                          ZARN_HOSTILE_LOOP},
+    Grading g = grade({"--data", dir + "/donnees", dir + "/lecteur", dir + "/casse", ZARN_HOSTILE_FORK_BOMB,
+                          ZARN_HOSTILE_ESCAPE, ZARN_HOSTILE_LOOP, ZARN_HOSTILE_FLOOD},
         {"DISPLAY=:99", "SSH_AUTH_SOCK=/tmp/agent.sock", "XDG_RUNTIME_DIR=/run/user/0", "ZARN_ENSEIGNANT=oui"});
     close(leaked);
     ASSERT_EQ(g.status, 1) << g.out << g.err;
@@ -235,6 +240,7 @@ TEST_F(GradeCommand, HostileSubmissionsAreContainedAndTold) {
         std::string::npos) << reader;
     EXPECT_NE(reader.find("HOME dans son dossier : oui"), std::string::npos) << reader;
     EXPECT_NE(reader.find("descripteurs : 0 1 2\n"), std::string::npos) << reader;
+    EXPECT_NE(reader.find("données : le mot du jour"), std::string::npos) << reader;
     EXPECT_EQ(field(program(g.json, "lecteur"), "compiled"), "true");
     EXPECT_EQ(field(program(g.json, "lecteur"), "kind"), "ended");
 
@@ -243,6 +249,18 @@ TEST_F(GradeCommand, HostileSubmissionsAreContainedAndTold) {
     EXPECT_EQ(field(broken, "verdict"), "fail");
     EXPECT_NE(testcase(g.junit, "casse").find("casse.c:1:"), std::string::npos) << g.junit;
 
+    // 4 MiB of markup and control characters: 1 MiB kept, escaped, and what XML forbids gone.
+    std::string flood = testcase(g.junit, "grade_hostile_flood");
+    ASSERT_FALSE(flood.empty()) << g.junit.substr(0, 2000);
+    EXPECT_LT(flood.size(), std::size_t(3) << 20);
+    EXPECT_GT(flood.size(), std::size_t(1) << 20);
+    for (char c : g.junit)
+        ASSERT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n' || c == '\t' || c == '\r')
+            << "control character " << int(c) << " in junit.xml";
+    EXPECT_EQ(g.junit.find("\xff"), std::string::npos);
+    EXPECT_NE(g.junit.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    EXPECT_EQ(g.html.find("<script>"), std::string::npos);
+    EXPECT_NE(g.html.find("(coupé à 1 Mio)"), std::string::npos);
     EXPECT_EQ(field(program(g.json, "grade_hostile_fork_bomb"), "kind"), "timeout") << g.json;
     EXPECT_EQ(field(program(g.json, "grade_hostile_loop"), "kind"), "timeout") << g.json;
     // The grandchild that left its session was killed at the end all the same.
