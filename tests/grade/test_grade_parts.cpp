@@ -345,7 +345,7 @@ TEST(GradeScenarioFrom, WaitsBecomeCheckpointsAndPollingBecomesTimes) {
         "at 2450\n"
         "release RETURN\n"
         "# touche 9999 sans nom, laissée de côté\n"
-        "type \"Zo\\xc3\\xa9 \\\"x\\\"\"\n"
+        "type \"Zo\xC3\xA9 \\\"x\\\"\"\n"  // decoded: the scenario takes UTF-8 as it is
         "at 2600\n"
         "close\n");
     // The library's reader of scenarios takes it as it is.
@@ -381,6 +381,18 @@ TEST(GradeScenarioFrom, BadRecordingsAreRefusedWithTheirLine) {
         EXPECT_FALSE(scenario_from_recording(c.recording, scenario, error)) << c.says;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+    // What the scenario cannot take is made to fit: coordinates into the window's range,
+    // control characters out of typed texts; a text with nothing left to type is a comment.
+    std::string fitted, why;
+    ASSERT_TRUE(scenario_from_recording("ZARN-RECORD 1\n---\n@1.0 10 ZARN_get_event M -10 99999\n"
+                                        "@1.0 10 ZARN_get_event T 0 \"\\x01a\\x7f\"\n"
+                                        "@1.0 10 ZARN_get_event T 0 \"\\x1b\"\nend 1 10\n",
+        fitted, why)) << why;
+    EXPECT_NE(fitted.find("at 10\nmove 0 32767\ntype \"a\"\n# texte sans caractère à taper\n"), std::string::npos)
+        << fitted;
+    // A start date out of the calendar would make a scenario that the library refuses: told.
+    EXPECT_FALSE(scenario_from_recording("ZARN-RECORD 1\nstart 2024-13-01 00:00:00\n---\nend 0 0\n", fitted, why));
+    EXPECT_NE(why.find("le scénario obtenu serait refusé : ligne 3"), std::string::npos) << why;
     // A session cut short keeps the inputs it has, and says so.
     std::string scenario, error;
     ASSERT_TRUE(scenario_from_recording("ZARN-RECORD 1\n---\n@1.0 10 ZARN_get_event Q\n", scenario, error));

@@ -55,6 +55,40 @@ bool blocking_wait(const std::string& call) {
     return call.find("wait") != std::string::npos;
 }
 
+// A coordinate as the scenario takes it: 0 to its largest.
+std::string coordinate(long long value) {
+    return std::to_string(std::min<long long>(std::max<long long>(value, 0), zarn::scenario::kMaxCoordinate));
+}
+
+// A recorded text (quoted, with \" \\ and \xNN) as a scenario's `type` takes it: valid UTF-8
+// with no control character, at most 1000 bytes, quoted again; empty when nothing is left.
+std::string typed_text(const std::string& word) {
+    std::string raw;
+    for (std::size_t i = 1; i + 1 < word.size(); ++i) {
+        if (word[i] != '\\' || i + 2 >= word.size()) {
+            raw += word[i];
+        } else if (word[i + 1] == 'x' && i + 3 < word.size() - 1) {
+            raw += char(std::strtol(word.substr(i + 2, 2).c_str(), nullptr, 16));
+            i += 3;
+        } else {
+            raw += word[++i];
+        }
+    }
+    std::string text = valid_utf8(raw), out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) continue;
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            ++i;  // C1 controls, U+0080 to U+009F
+            continue;
+        }
+        if (out.size() >= 1000 && (c & 0xC0) != 0x80) break;
+        if (c == '"' || c == '\\') out += '\\';
+        out += char(c);
+    }
+    return out.empty() ? "" : "\"" + out + "\"";
+}
+
 std::string button_name(long long button) {
     switch (button) {
     case 1: return "left";
@@ -91,7 +125,12 @@ bool scenario_from_recording(const std::string& recording, std::string& scenario
     }
     if (line.rfind("ZARN-RECORD ", 0) != 0) return fail("ce n'est pas un enregistrement ZARN (ZARN-RECORD attendu)");
     if (line != "ZARN-RECORD 1")
-        return fail("version d'enregistrement inconnue (« " + valid_utf8(line.substr(0, 40)) + " ») : seule la version 1 est lue");
+        {
+        std::string shown = valid_utf8(line.substr(0, 40));
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';  // one plain line
+        return fail("version d'enregistrement inconnue (« " + shown + " ») : seule la version 1 est lue");
+    }
 
     std::string head = "ZARN-SCENARIO 1\n# scénario tiré d'un enregistrement\n";
     std::vector<std::string> words;
@@ -104,8 +143,9 @@ bool scenario_from_recording(const std::string& recording, std::string& scenario
         }
         if (!split(line, words)) return fail("guillemet non fermé");
         if (words.size() == 2 && words[0] == "seed") {
-            long long seed;
-            if (number(words[1], seed)) head += "seed " + words[1] + "\n";
+            bool digits = !words[1].empty() && words[1].size() <= 20 &&
+                          words[1].find_first_not_of("0123456789") == std::string::npos;
+            if (digits) head += "seed " + words[1] + "\n";
         } else if (words.size() == 3 && words[0] == "start") {
             head += "date " + words[1] + " " + words[2] + "\n";  // the session's start date
         }
@@ -144,7 +184,7 @@ bool scenario_from_recording(const std::string& recording, std::string& scenario
         if (type == "p" && !pointer_known && words.size() >= 6) {
             long long x, y;
             if (number(words[4], x) && number(words[5], y)) {
-                head += "pointer " + words[4] + " " + words[5] + "\n";
+                head += "pointer " + coordinate(x) + " " + coordinate(y) + "\n";
                 pointer_known = true;
             }
         }
@@ -156,6 +196,10 @@ bool scenario_from_recording(const std::string& recording, std::string& scenario
                 wait_call = call;
                 steps += "idle\ncheckpoint attente" + std::to_string(++waits) + "\n";
             }
+        } else if (real_ms > static_cast<long long>(zarn::scenario::kMaxMs)) {
+            steps += "# la suite vient après un jour de séance : laissée de côté\n";
+            ended = true;
+            break;
         } else if (real_ms != polled_ms) {
             flush_move();
             wait_call = -1;
@@ -165,7 +209,7 @@ bool scenario_from_recording(const std::string& recording, std::string& scenario
         if (type == "M") {  // M X Y
             long long x, y;
             if (words.size() < 6 || !number(words[4], x) || !number(words[5], y)) return fail("position illisible (M X Y)");
-            pending_move = "move " + words[4] + " " + words[5] + "\n";
+            pending_move = "move " + coordinate(x) + " " + coordinate(y) + "\n";
             continue;
         }
         flush_move();
@@ -173,7 +217,8 @@ bool scenario_from_recording(const std::string& recording, std::string& scenario
             steps += "close\n";
         } else if (type == "T") {  // T MOD "TEXT"
             if (words.size() < 6 || words[5].size() < 2 || words[5][0] != '"') return fail("texte illisible (T MOD \"TEXTE\")");
-            steps += "type " + words[5] + "\n";
+            std::string text = typed_text(words[5]);
+            steps += text.empty() ? "# texte sans caractère à taper\n" : "type " + text + "\n";
         } else if (type == "B") {
             // B BUTTON MOD d|u X Y: a press and its release make one click, where it was pressed
             long long button, modifier, x, y;
@@ -185,7 +230,7 @@ bool scenario_from_recording(const std::string& recording, std::string& scenario
                 steps += "# bouton " + words[4] + " : le scénario ne connaît que left, middle et right\n";
             } else if (words[6] == "d") {
                 pressed_button = name;
-                pressed_at = words[7] + " " + words[8];
+                pressed_at = coordinate(x) + " " + coordinate(y);
             } else if (pressed_button == name) {
                 steps += "click " + pressed_at + " " + name + "\n";
                 pressed_button.clear();
@@ -216,6 +261,14 @@ bool scenario_from_recording(const std::string& recording, std::string& scenario
     // A session cut short (its program killed) has no last line: its inputs are all there.
     if (!ended) steps += "# enregistrement coupé avant sa ligne « end »\n";
     scenario = head + "---\n" + steps;
+    // What is made must be a scenario that the library reads (a recording too long for one,
+    // a start date out of the calendar...): otherwise the reason is told.
+    zarn::scenario::Scenario parsed;
+    std::string why;
+    if (!zarn::scenario::parse(scenario, parsed, why)) {
+        error = "le scénario obtenu serait refusé : " + why;
+        return false;
+    }
     return true;
 }
 
