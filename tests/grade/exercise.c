@@ -3,7 +3,8 @@
  * The variant is chosen at build time: EXERCISE_CORRECT, EXERCISE_COLOUR_OFF (the rectangle
  * three colour units off), EXERCISE_MOVED (drawn four pixels to the right), EXERCISE_SPACES
  * (its line printed with other spaces), EXERCISE_CRASH (a null write once the key came),
- * EXERCISE_ENDLESS (an endless loop before waiting). */
+ * EXERCISE_ENDLESS (an endless loop before waiting), EXERCISE_POLLING (asks for events for ever
+ * instead of ending). */
 #include <ZARN/ZARN_all.h>
 #include <stdio.h>
 
@@ -38,6 +39,10 @@ int main(void)
     printf("touche %d\n", touche);
 #endif
     ZARN_wait_seconds(1);
+#ifdef EXERCISE_POLLING
+    for (;;)
+        ZARN_get_event(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
+#endif
     ZARN_free_window();
     return 0;
 }

@@ -137,7 +137,7 @@ int landlock_abi() {
 
 TEST_F(GradeCommand, EachVariantOfTheExerciseGetsItsVerdict) {
     Grading g = grade({ZARN_EXERCISE_CORRECT, ZARN_EXERCISE_COLOUR_OFF, ZARN_EXERCISE_MOVED,
-        ZARN_EXERCISE_SPACES, ZARN_EXERCISE_CRASH, ZARN_EXERCISE_ENDLESS});
+        ZARN_EXERCISE_SPACES, ZARN_EXERCISE_CRASH, ZARN_EXERCISE_ENDLESS, ZARN_EXERCISE_POLLING});
     ASSERT_EQ(g.status, 1) << g.out << g.err;  // some failed
     struct Case {
         const char* name;
@@ -154,6 +154,8 @@ TEST_F(GradeCommand, EachVariantOfTheExerciseGetsItsVerdict) {
         {"grade_exercise_spaces", "close", "1.0000", "ended", "identical", "identical", "spaces"},
         {"grade_exercise_crash", "fail", "0.2500", "crashed", "identical", "missing", "different"},
         {"grade_exercise_endless", "fail", "0.0000", "timeout", "missing", "missing", "different"},
+        // every frame right, but it never ends while the reference does
+        {"grade_exercise_polling", "fail", "1.0000", "scenario-end", "identical", "identical", "identical"},
     };
     for (const Case& c : cases) {
         std::string p = program(g.json, c.name);
@@ -175,7 +177,7 @@ TEST_F(GradeCommand, EachVariantOfTheExerciseGetsItsVerdict) {
     EXPECT_EQ(access((dir + "/rapport/images/grade_exercise_endless/derniere-image.png").c_str(), R_OK), 0);
     EXPECT_EQ(access((dir + "/rapport/images/grade_exercise_moved/question-diff.png").c_str(), R_OK), 0);
     EXPECT_NE(g.html.find("erreur de segmentation (SIGSEGV)"), std::string::npos);
-    EXPECT_NE(g.out.find("6 rendus : 1 réussis, 2 proches, 3 échoués"), std::string::npos) << g.out;
+    EXPECT_NE(g.out.find("7 rendus : 1 réussis, 2 proches, 4 échoués"), std::string::npos) << g.out;
 
     // Graded alone, the passing variants make the exit status 0; --max-diff lets the moved
     // square be close.
