@@ -193,6 +193,9 @@ void handle_close_request() {
     inside = true;
     lib.exit_function(lib.exit_data);
     inside = false;
+    // the call that was interrupted goes on: what comes now is told apart from what came
+    // during the exit function's last call
+    session::anchor("ZARN_execute_at_exit");
 }
 
 }  // namespace zarn

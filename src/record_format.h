@@ -17,7 +17,7 @@ constexpr const char* kRecordMagic = "ZARN-RECORD";
 constexpr int kRecordFormat = 1;
 // What a recording may hold at most.
 constexpr uint64_t kMaxRecordingBytes = uint64_t(64) << 20;
-constexpr size_t kMaxRecords = 2000000;
+constexpr size_t kMaxRecords = 1000000;  // 4 h of frames at 60 per second; about 300 MB at most
 constexpr size_t kMaxRecordLine = 64 << 10;
 
 struct Record {

@@ -421,7 +421,7 @@ bool sleep_until(uint64_t deadline_ns, Activity activity) {
     if (activity == Activity::BLOCKING_WAIT || activity == Activity::TIMED_WAIT) e.keep_pace();
     const uint64_t due = e.source->next_input_ns(e.now());
     const uint64_t due_clock = due == kNever ? kNever : due + kClockOrigin;
-    if (due_clock != kNever && due_clock <= deadline_ns) {
+    if (due != kNever && due_clock <= deadline_ns) {
         e.clock = std::max(e.clock, due_clock);
         check_stop();
         return true;

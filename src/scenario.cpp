@@ -192,8 +192,10 @@ private:
             case Activity::BLOCKING_WAIT:
             case Activity::TIMED_WAIT:
                 return true;
+            // a present's pacing counts as well: frame() tells only new frames
             case Activity::EMPTY_POLL:
             case Activity::FRAME_DELAY:
+            case Activity::PRESENT:
             case Activity::PRESENT_SAME:
                 return now.virtual_ns >= quiet_from() + kQuietNs;
             default:

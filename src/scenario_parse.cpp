@@ -208,8 +208,11 @@ bool valid_utf8(const std::string& s) {
 
 bool is_control(uint32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
-// A word as an error quotes it: at most 40 characters, then "…" (the line is valid UTF-8).
-std::string quoted(const std::string& word) {
+// A word as an error quotes it, on one line: at most 40 characters, then "…" (the line is
+// valid UTF-8), a tab inside a quoted text shown as a space.
+std::string quoted(std::string word) {
+    for (char& c : word)
+        if (c == '\t') c = ' ';
     const std::vector<uint32_t> points = code_points(word);
     if (points.size() <= 40) return "« " + word + " »";
     size_t bytes = 0;
@@ -653,9 +656,15 @@ bool parse(const std::string& text, Scenario& out, std::string& error) {
         if (line_number == 1) {
             while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
             if (line == "ZARN-SCENARIO 1") continue;
-            if (line.compare(0, 14, "ZARN-SCENARIO ") == 0)
-                return fail("version de scénario inconnue " + quoted(line.substr(14)) +
+            if (line.compare(0, 14, "ZARN-SCENARIO ") == 0) {
+                std::vector<std::string> words;
+                std::string ignored;
+                split_words(line.substr(14), words, ignored);
+                if (words.empty() || words[0] == "1")
+                    return fail("la première ligne doit être exactement « ZARN-SCENARIO 1 »");
+                return fail("version de scénario inconnue " + quoted(words[0]) +
                             " : cette bibliothèque lit la version 1");
+            }
             return fail("ce n'est pas un scénario : la première ligne doit être « ZARN-SCENARIO 1 »");
         }
         std::vector<std::string> words;

@@ -86,14 +86,19 @@ __attribute__((constructor(200))) void read_session_environment() {
         // chooses others; watch mode shows a real window
         if (speed == 0) setenv("SDL_VIDEODRIVER", "dummy", 0);
         if (speed == 0) setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (!replay::start(replay_file, std::string(bytes.begin(), bytes.end()), out_dir, speed)) std::exit(1);
-        mode_value = Mode::REPLAY;
+        if (!start_replay(replay_file, std::string(bytes.begin(), bytes.end()), out_dir, speed)) std::exit(1);
         return;
     }
     if (record::start(expand_name(record_file))) mode_value = Mode::RECORD;
 }
 
 }  // namespace
+
+bool start_replay(const std::string& name, const std::string& text, const std::string& out_dir, double speed) {
+    if (!replay::start(name, text, out_dir, speed)) return false;
+    mode_value = Mode::REPLAY;
+    return true;
+}
 
 void anchor_call(const char* call_name, Activity activity) {
     if (recording()) record::anchor(call_name);

@@ -33,6 +33,11 @@ inline bool live() { return mode_value == Mode::LIVE; }
 inline bool recording() { return mode_value == Mode::RECORD; }
 inline bool replaying() { return mode_value == Mode::REPLAY; }
 
+// Starts replaying `text` (the file `name`) as ZARN_REPLAY does, before the program's first
+// call, its report in `out_dir` (empty: the last line on standard error), at `speed` (0: as
+// fast as possible); false, with one line told, when it cannot be replayed.
+bool start_replay(const std::string& name, const std::string& text, const std::string& out_dir, double speed);
+
 // A public call that looks at the world begins.
 void anchor_call(const char* call_name, Activity activity);
 inline void anchor(const char* call_name, Activity activity = Activity::CALL) {

@@ -49,6 +49,10 @@ export SDL_VIDEODRIVER=x11
 if [ -z "$against" ] && [[ "resample" == *"$only"* || "$only" == *resample* ]]; then
     "$build/bin/zarn_bench_resample" --rounds "$rounds" | tee -a "$build/bench.txt"
 fi
+# The frame hash of recordings and replays (this tree's objects only).
+if [ -z "$against" ] && [[ "hash" == *"$only"* || "$only" == *hash* ]]; then
+    "$build/bin/zarn_bench_frame_hash" | tee -a "$build/bench.txt"
+fi
 if [ "$report" = 1 ]; then
     python3 tools/bench_report.py "$build/bench.txt" ${before:+--before "$before"} \
         --output docs/performance.md

@@ -9,6 +9,11 @@ ZARN_BEGIN_DECLS
  * exécution, au premier tirage, par la source d'entropie du système : deux exécutions donnent
  * des valeurs différentes. Elles n'ont besoin ni de fenêtre ni d'un appel préalable. */
 
+/* Une session enregistrée (variable d'environnement ZARN_RECORD, voir
+ * docs/format-enregistrement.md) écrit la graine du générateur dans l'enregistrement, et sa
+ * relecture (ZARN_REPLAY) l'utilise à la place de la source d'entropie : une relecture répète
+ * exactement les valeurs tirées pendant la session enregistrée. */
+
 /* Rend un entier tiré au hasard entre `lower` et `upper`, tous deux compris, chaque valeur
  * également probable. Les bornes peuvent venir dans les deux ordres : (100, 3) tire comme
  * (3, 100) ; avec deux bornes égales, le résultat est cette borne. */

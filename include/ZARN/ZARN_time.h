@@ -11,6 +11,11 @@ ZARN_BEGIN_DECLS
  * dans un int, il reste à INT_MAX. N'a pas besoin de fenêtre. */
 int ZARN_get_time(void);
 
+/* Pendant la relecture d'une session enregistrée (variables d'environnement ZARN_RECORD puis
+ * ZARN_REPLAY, voir docs/format-enregistrement.md), ZARN_get_time et ZARN_get_date rendent les
+ * valeurs enregistrées, appel pour appel, et non l'heure du moment ; les attentes et les délais
+ * passent sur une horloge virtuelle, sans attendre. */
+
 /* Range la date et l'heure locales actuelles (dans le fuseau horaire que donne le système ou la
  * variable d'environnement TZ), toutes lues au même instant :
  *   secondes de 0 à 59, minutes de 0 à 59, heures de 0 à 23,

@@ -1304,6 +1304,11 @@ Program::Program(const Display& display, const std::string& name, Audio audio,
         "DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY",
         audio == Audio::disk ? "SDL_AUDIODRIVER=disk" : "SDL_AUDIODRIVER=dummy"};
     if (audio == Audio::disk) changes.push_back("SDL_DISKAUDIOFILE=" + audio_file());
+    // Each example that the tests drive records its session there, to be replayed later
+    // without a display (replay_recordings.sh): the drive is done once.
+    const char* recordings = std::getenv("ZARN_E2E_RECORDINGS");
+    if (recordings && *recordings && name.find('/') == std::string::npos)
+        changes.push_back("ZARN_RECORD=" + std::string(recordings) + "/" + name + ".%p.zrec");
     changes.insert(changes.end(), environment.begin(), environment.end());
     started_ = Clock::now();
     try {

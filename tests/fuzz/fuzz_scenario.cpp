@@ -1,11 +1,15 @@
 // Fuzzes the scenario language on arbitrary bytes: a scenario is a file a teacher receives.
 // Whatever the text, reading it ends, and what it gives holds: either steps whose names and
 // texts are what the language allows, or one French line that names a line and prints no
-// control character.
+// control character. A scenario that reads is then played by the driver against a simulated
+// program that alternates waits, polls and presents, as the replay engine drives it: an input
+// said to be due must come, and the virtual clock must move, so that no wait ever spins.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "common.h"
+#include "replay_source.h"
 #include "scenario_parse.h"
 
 namespace sc = zarn::scenario;
@@ -16,6 +20,55 @@ bool printable_line(const std::string& s) {
     for (char c : s)
         if ((unsigned char)c < 0x20 || c == 0x7F) return false;
     return true;
+}
+
+struct Engine : zarn::ReplayEngine {
+    void checkpoint(const std::string& name) override {
+        for (char c : name)
+            if (!(isalnum((unsigned char)c) || c == '_' || c == '-')) abort();
+    }
+    void note(const std::string& line) override {
+        if (!printable_line(line)) abort();
+    }
+    void desync(const std::string&) override { abort(); }  // a scenario never desyncs
+};
+
+// Plays `text` for at most 4000 turns of a program chosen by `kind`.
+void play(const std::string& text, unsigned kind) {
+    using zarn::Activity;
+    Engine engine;
+    std::string error;
+    std::unique_ptr<zarn::InputSource> source = zarn::make_scenario_source(text, engine, error);
+    if (!source) abort();  // it parsed
+    zarn::Moment now;
+    (void)source->seed();
+    std::vector<zarn::PlainInput> batch;
+    const Activity sleeps[] = {Activity::BLOCKING_WAIT, Activity::TIMED_WAIT, Activity::EMPTY_POLL,
+                               Activity::FRAME_DELAY, Activity::PRESENT};
+    for (unsigned turn = 0; turn < 4000; ++turn) {
+        now.call++;
+        now.activity = Activity::CALL;
+        source->begin_call(now);
+        if (source->stop_reason(now)) return;
+        for (bool first = true; source->pump(now, first, batch); first = false) {
+            if (batch.empty()) abort();
+        }
+        if ((kind >> (turn % 8)) & 1) source->frame(now, turn);
+        const Activity sleep = sleeps[(kind + turn) % 5];
+        now.activity = sleep;
+        const uint64_t due = source->next_input_ns(now);
+        if (due <= now.virtual_ns && !source->pump(now, true, batch)) abort();  // due, yet nothing
+        const uint64_t deadline = sleep == Activity::BLOCKING_WAIT ? zarn::kNever : now.virtual_ns + 16000000;
+        if (due == zarn::kNever && deadline == zarn::kNever) {
+            if (!source->blocked(now)) abort();
+            return;
+        }
+        now.virtual_ns = std::max(now.virtual_ns + 1, std::min(due, deadline));
+        const zarn::DateFields d = source->date(now);
+        if (d.month < 0 || d.month > 11 || d.day < 1 || d.day > 31 || d.day_of_the_week < 0 ||
+            d.day_of_the_week > 6 || source->time_ms(now) < 0)
+            abort();
+    }
 }
 
 }  // namespace
@@ -52,5 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (step.x < 0 || step.y < 0 || step.x > sc::kMaxCoordinate || step.ms > sc::kMaxMs) abort();
     }
+    play(text, size ? data[size - 1] : 0);
     return 0;
 }

@@ -120,6 +120,8 @@ const ErrorCase kErrors[] = {
     {"", "ligne 1 : ce n'est pas un scénario : la première ligne doit être « ZARN-SCENARIO 1 »"},
     {"ZARN-RECORD 1\n---\n", "ligne 1 : ce n'est pas un scénario"},
     {"ZARN-SCENARIO 2\n---\n", "ligne 1 : version de scénario inconnue « 2 » : cette bibliothèque lit la version 1"},
+    {"ZARN-SCENARIO 2.0\tx\n---\n", "ligne 1 : version de scénario inconnue « 2.0 »"},
+    {"ZARN-SCENARIO 1 # x\n---\n", "ligne 1 : la première ligne doit être exactement « ZARN-SCENARIO 1 »"},
     {"ZARN-SCENARIO 1\nseed 1\n", "ligne 2 : la ligne « --- » qui sépare l'en-tête des étapes manque"},
     {"ZARN-SCENARIO 1\nspeed 2\n---\n", "ligne 2 : clé d'en-tête inconnue « speed »"},
     {"ZARN-SCENARIO 1\ngap 5\ngap 6\n---\n", "ligne 3 : clé d'en-tête « gap » donnée deux fois"},
@@ -436,25 +438,34 @@ TEST(ScenarioDriver, KeepsItsOwnKeyButtonAndPointerState) {
     }
 }
 
-// A polling program quiesces only once it has shown no new frame for a while: one that draws
-// a little after its first polls, one that never stops drawing, one that is still.
+// A program that polls, or presents at the display's pace, quiesces only once it has shown no
+// new frame for a while: one that draws a little after its first polls, one that never stops
+// drawing, one that is still.
 TEST(ScenarioDriver, IdleWaitsForAPollingProgramToStopDrawing) {
     const struct {
         const char* name;
-        uint64_t draws_until_ms;  // a new frame at every poll until then
+        bool presents;            // presents each 16 ms, else polls
+        uint64_t draws_until_ms;  // a new frame at every turn until then
         const char* want;
     } cases[] = {
-        {"still", 0, "100 checkpoint c"},
-        {"draws until 30 ms", 30, "129 checkpoint c"},  // the last frame at 29 ms
-        {"never stops", UINT64_MAX,
+        {"still", false, 0, "100 checkpoint c"},
+        {"draws until 30 ms", false, 30, "129 checkpoint c"},  // the last frame at 29 ms
+        {"never stops", false, UINT64_MAX,
          "1000 note idle de la ligne 3 : le programme n'a pas attendu en 1000 ms virtuelles, le scénario continue"},
+        {"presents the same picture", true, 0, "100 checkpoint c"},
+        {"presents until 40 ms", true, 40, "132 checkpoint c"},  // the last new frame at 32 ms
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Simulation sim(kHead + "idle\ncheckpoint c\n");
         while (sim.trace.empty() && sim.now.virtual_ns < 5000 * kMs) {
             if (sim.now.virtual_ns / kMs < c.draws_until_ms) sim.present_new_frame();
-            sim.poll();
+            if (!c.presents) {
+                sim.poll();
+            } else {
+                sim.call(Activity::PRESENT);
+                sim.sleep_until(sim.now.virtual_ns + 16 * kMs, Activity::PRESENT);
+            }
         }
         ASSERT_FALSE(sim.trace.empty());
         EXPECT_EQ(sim.trace[0], c.want);
