@@ -160,6 +160,13 @@ public:
         *y = pointer_y_;
     }
     void window(const Moment& now, int width, int height) override {
+        if (window_at_call_ && window_at_call_->values[0] == 0 && window_at_call_->values[1] == 0) {
+            // the session's window could not open, and the program ended there
+            engine_.note("la fenêtre de l'appel n° " + std::to_string(now.call) +
+                         " n'a pas pu s'ouvrir pendant la session : le programme s'arrête ici comme alors");
+            stop_ = "fin-du-programme";
+            return;
+        }
         if (!window_at_call_ || window_at_call_->values[0] != width || window_at_call_->values[1] != height)
             engine_.desync("la fenêtre de l'appel n° " + std::to_string(now.call) + " (" + now.call_name +
                            ") mesure " + std::to_string(width) + " x " + std::to_string(height) +
@@ -451,7 +458,15 @@ void date(int fields[7]) {
 bool key_state(int key) { return engine->source->key_state(engine->now(), key); }
 bool button_state(int button) { return engine->source->button_state(engine->now(), button); }
 void pointer(int* x, int* y) { engine->source->pointer(engine->now(), x, y); }
-void window(int width, int height) { engine->source->window(engine->now(), width, height); }
+void window(int width, int height) {
+    Engine& e = *engine;
+    e.source->window(e.now(), width, height);
+    if (const char* reason = e.source->stop_reason(e.now())) {
+        // ended as the session did when its window could not open
+        e.finish(reason);
+        shut_down_and_exit(1);
+    }
+}
 int audio(int live_result) { return engine->source->audio(engine->now(), live_result); }
 
 std::string directory(const char* which, const std::string& live_value) {

@@ -163,6 +163,7 @@ std::string sdl_words(const char* sdl_error) {
 [[noreturn]] void fail_to_open(const char* cause, const char* sdl_error) {
     report("impossible d'ouvrir la fenêtre : %s%s", cause && *cause ? cause : "raison inconnue",
            sdl_words(sdl_error).c_str());
+    session::observe_window(0, 0);  // recorded as a window of no size
     close_window();
     SDL_Quit();
     std::exit(1);

@@ -1307,7 +1307,8 @@ Program::Program(const Display& display, const std::string& name, Audio audio,
     // Each example that the tests drive records its session there, to be replayed later
     // without a display (replay_recordings.sh): the drive is done once.
     const char* recordings = std::getenv("ZARN_E2E_RECORDINGS");
-    if (recordings && *recordings && name.find('/') == std::string::npos)
+    // (not the examples browser: what it shows comes from the examples it starts)
+    if (recordings && *recordings && name.find('/') == std::string::npos && name != "zarn_examples_browser")
         changes.push_back("ZARN_RECORD=" + std::string(recordings) + "/" + name + ".%p.zrec");
     changes.insert(changes.end(), environment.begin(), environment.end());
     started_ = Clock::now();

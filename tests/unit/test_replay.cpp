@@ -136,6 +136,7 @@ struct Case {
     void (*program)();
     const char* out;
     const char* end;  // the report's last line, up to "virtuel_ms="
+    int status = 0;
 };
 
 TEST(Replay, GivesTheProgramWhatTheRecordingSays) {
@@ -180,13 +181,17 @@ TEST(Replay, GivesTheProgramWhatTheRecordingSays) {
          "fin : raison=fin-du-programme appels=2 images=1 écarts=1"},
         {"autre appel", "@2 5 ZARN_get_time t 5\n" + std::string(late_frame_line) + "end 3 6\n",
          draw_and_show, "", "fin : raison=fin-du-programme appels=2 images=1 écarts=3"},
+        // the session's window could not open: the program ends there, as it did then
+        {"sans fenêtre", "", wait_two_keys, "", "fin : raison=fin-du-programme appels=1 images=0 écarts=0", 1},
         {"fin précoce", "@2.0 3 ZARN_wait_keyboard K 97 0 d 0 0\nend 9 50\n", nothing, "",
          "fin : raison=fin-du-programme appels=0 images=0 écarts=1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Replayed run = replay(kHeader + c.records, c.program);
-        EXPECT_EQ(run.status, 0) << run.err;
+        std::string text = kHeader + c.records;
+        if (c.status) text.replace(text.find("W 100 100"), 9, "W 0 0").append("end 1 5\n");
+        const Replayed run = replay(text, c.program);
+        EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(run.out, c.out);
         const std::string end = last_line(run.report);
         EXPECT_EQ(end.compare(0, strlen(c.end), c.end), 0) << run.report;
