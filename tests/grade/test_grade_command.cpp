@@ -184,6 +184,21 @@ TEST_F(GradeCommand, EachVariantOfTheExerciseGetsItsVerdict) {
     g = grade({ZARN_EXERCISE_CORRECT, ZARN_EXERCISE_COLOUR_OFF, ZARN_EXERCISE_MOVED, "--max-diff", "320"});
     EXPECT_EQ(g.status, 0) << g.out << g.err;
     EXPECT_EQ(field(program(g.json, "grade_exercise_moved"), "verdict"), "close") << g.json;
+
+    // The scenario's own rules of a checkpoint: a mask over the rectangle, a threshold that
+    // lets any colour pass. (A later --scenario replaces the first.)
+    spit(dir + "/regles.zscn", "ZARN-SCENARIO 1\n---\nidle\ncheckpoint question mask=16,16,72,48\nkey k\nidle\n"
+                               "checkpoint reponse threshold=1 weight=2\n");
+    g = grade({"--scenario", dir + "/regles.zscn", ZARN_EXERCISE_MOVED});
+    std::string moved = program(g.json, "grade_exercise_moved");
+    EXPECT_EQ(checkpoint(moved, "question"), "close") << moved;
+    EXPECT_EQ(checkpoint(moved, "reponse"), "close") << moved;
+    EXPECT_NE(moved.find("\"weight\": 2.000"), std::string::npos) << moved;
+    // A faulty scenario is refused before anything runs, with its line.
+    spit(dir + "/faux.zscn", "ZARN-SCENARIO 1\n---\nidle\ncheckpoint question weight=0\n");
+    g = grade({"--scenario", dir + "/faux.zscn", ZARN_EXERCISE_MOVED});
+    EXPECT_EQ(g.status, 2);
+    EXPECT_NE(g.err.find("faux.zscn, ligne 4 : "), std::string::npos) << g.err;
 }
 
 TEST_F(GradeCommand, HostileSubmissionsAreContainedAndTold) {
