@@ -126,6 +126,9 @@ struct Protections {
     bool subreaper = false;
     std::vector<std::string> notes;  // French: why something is not in force
 };
+// Root gives each run slot an unprivileged user of its own, this one and the next ones.
+constexpr uid_t kFirstRunUid = 3000000;
+
 // What this machine allows, found once in a throwaway child.
 Protections probe_protections();
 std::string describe_protections(const Protections& p);

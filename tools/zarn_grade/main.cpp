@@ -39,7 +39,6 @@ constexpr std::size_t kMaxScenario = zarn::scenario::kMaxBytes;
 constexpr std::size_t kMaxRecording = 512u << 20;
 constexpr std::size_t kMaxCopy = 256u << 20;    // bytes copied of a submission or the data
 constexpr int kMaxCopyEntries = 20000;
-constexpr uid_t kFirstRunUid = 3000000;         // root's runs: one unprivileged user per slot
 
 const char kUsage[] =
     "Utilisation :\n"
@@ -378,6 +377,12 @@ pid_t start_job(const Context& ctx, const Job& job) {
 
 bool inside(const std::string& path, const std::string& box);
 
+std::string seconds_text(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
 // What a run left, read back and classified; the comparison with the reference comes after.
 Graded collect(const Context& ctx, const Job& job) {
     Graded g;
@@ -430,7 +435,7 @@ Graded collect(const Context& ctx, const Job& job) {
     } else if (kind == "cpu-timeout" || kind == "wall-timeout") {
         g.kind = "timeout";
         g.reasons.push_back(kind == "cpu-timeout"
-            ? "arrêté après " + std::to_string(int(ctx.options.timeout)) + " s de processeur (--timeout)"
+            ? "arrêté après " + seconds_text(ctx.options.timeout) + " s de processeur (--timeout)"
             : "arrêté par la garde de temps réel");
     } else {
         g.kind = "error";

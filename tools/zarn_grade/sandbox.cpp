@@ -310,7 +310,6 @@ Protections probe_protections() {
     p.landlock_scopes = p.landlock_abi >= 6;
     if (!p.landlock_files) p.notes.push_back("Landlock absent de ce noyau : le système de fichiers n'est pas restreint");
     bool root = geteuid() == 0;
-    p.unprivileged_uid = root;
     // Namespaces are tried in a throwaway child, which tells by its status what worked.
     pid_t pid = fork();
     if (pid == 0) {
@@ -318,6 +317,11 @@ Protections probe_protections() {
         if (prctl(PR_SET_CHILD_SUBREAPER, 1) == 0) got |= 1;
         if (root) {
             if (unshare(CLONE_NEWNET) == 0) got |= 4;
+            // a container may map no other user
+            uid_t u = kFirstRunUid;
+            if (setgroups(0, nullptr) == 0 && setresgid(gid_t(u), gid_t(u), gid_t(u)) == 0 &&
+                setresuid(u, u, u) == 0)
+                got |= 8;
         } else if (unshare(CLONE_NEWUSER) == 0) {
             got |= 2;
             if (unshare(CLONE_NEWNET) == 0) got |= 4;
@@ -330,7 +334,10 @@ Protections probe_protections() {
         p.subreaper = got & 1;
         p.user_namespace = got & 2;
         p.network_namespace = got & 4;
+        p.unprivileged_uid = root && (got & 8);
     }
+    if (root && !p.unprivileged_uid)
+        p.notes.push_back("root ne peut pas donner aux programmes un utilisateur sans privilège ici : ils tournent en root");
     if (!root && !p.user_namespace)
         p.notes.push_back("espaces de noms utilisateur refusés par ce système");
     if (!p.network_namespace) p.notes.push_back("pas d'espace réseau à part : le réseau reste joignable"
