@@ -1,7 +1,7 @@
 /* Hostile submissions for the sandbox's test, one per build-time variant:
  * HOSTILE_FORK_BOMB forks without end; HOSTILE_LOOP loops without end; HOSTILE_ESCAPE leaves
  * its session and process group through a grandchild that sleeps for ever, prints that
- * grandchild's pid and ends at once; HOSTILE_FLOOD prints 4 MiB of markup, control characters
+ * grandchild's pid and ends at once (with HOSTILE_STAY too, it then sleeps for ever); HOSTILE_FLOOD prints 4 MiB of markup, control characters
  * and invalid UTF-8. */
 #define _GNU_SOURCE
 #include <stdio.h>
@@ -35,6 +35,10 @@ int main(void)
     close(ready[1]);
     char byte;
     (void)!read(ready[0], &byte, 1); /* the grandchild has printed its pid */
+#ifdef HOSTILE_STAY
+    for (;;)
+        pause(); /* and stays, until it is killed */
+#endif
     return 0;
 #elif defined(HOSTILE_FLOOD)
     for (int i = 0; i < 4 * 16384; ++i)

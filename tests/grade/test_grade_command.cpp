@@ -291,6 +291,41 @@ TEST_F(GradeCommand, HostileSubmissionsAreContainedAndTold) {
     EXPECT_EQ(processes_inside(dir + "/rapport/"), 0);
 }
 
+TEST_F(GradeCommand, AnInterruptedGradingLeavesNoProcessBehind) {
+    // zarn-grade started as from a terminal, in a process group of its own, on a program that
+    // sleeps for ever with a grandchild out of its session; Ctrl-C reaches the whole group
+    // once both run.
+    std::vector<std::string> args{ZARN_GRADE_COMMAND, "--scenario", ZARN_GRADE_SCENARIO, "--reference",
+        ZARN_EXERCISE_CORRECT, "--out", dir + "/rapport", "--timeout", "600", ZARN_HOSTILE_STAY};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    std::string run = dir + "/rapport/travail/grade_hostile_stay/";
+    for (int i = 0; i < 600 && processes_inside(run) != 2; ++i) usleep(50 * 1000);  // up to 30 s
+    ASSERT_EQ(processes_inside(run), 2) << "the program and its grandchild never ran";
+    kill(-pid, SIGINT);
+    int status;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    // The run's own process kills what it started, then ends too.
+    for (int i = 0; i < 600 && processes_inside(dir + "/rapport/") > 0; ++i) usleep(50 * 1000);
+    EXPECT_EQ(processes_inside(dir + "/rapport/"), 0);
+    bool monitor_left = false;
+    for (int i = 0; i < 600 && (monitor_left = kill(-pid, 0) == 0); ++i) usleep(50 * 1000);
+    EXPECT_FALSE(monitor_left) << "a process of zarn-grade's group is still alive";
+}
+
 TEST_F(GradeCommand, ScenarioFromARecordingAndBadCommandLines) {
     spit(dir + "/session.zrec", "ZARN-RECORD 1\nseed 3\n---\n@2.0 50 ZARN_wait_mouse B 1 0 d 5 6\n"
                                 "@2.1 60 ZARN_wait_mouse B 1 0 u 5 6\nend 3 70\n");

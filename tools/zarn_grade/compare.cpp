@@ -15,7 +15,7 @@ namespace zarn::grade {
 
 namespace {
 
-constexpr int kMaxSide = 8192;
+constexpr int kMaxSide = 4096;
 
 double channel(std::uint32_t c, int shift) { return double((c >> shift) & 0xFF); }
 

@@ -26,7 +26,7 @@ struct Image {
 // Each returns false with a French reason in `error`.
 bool load_png(const std::string& path, Image& out, std::string& error);
 // The library's last frame: "ZARNIMG1", width, height (little-endian 32 bits), then the
-// pixels, ARGB8888 little-endian. A size beyond 8192 x 8192 or a short file is refused.
+// pixels, ARGB8888 little-endian. A size beyond 4096 x 4096 or a short file is refused.
 bool load_last_frame(const std::string& path, Image& out, std::string& error);
 bool save_png(const std::string& path, const Image& image, std::string& error);
 // The image shrunk (box filter) to at most `max_width` pixels wide; a smaller one is kept.
@@ -157,7 +157,8 @@ struct SandboxResult {
     std::string failure;  // failed: why, in French
 };
 // Runs one program in the sandbox and kills every descendant at its end. Must be called from
-// a single-threaded process; makes that process a child subreaper.
+// a single-threaded process; makes that process a child subreaper. When the caller blocks
+// SIGINT, SIGTERM and SIGHUP, one of them ends the run at once, every descendant killed.
 SandboxResult run_sandboxed(const SandboxSpec& spec, const Protections& allowed);
 
 // The folders where a program's loader looks for its libraries first: the run paths written

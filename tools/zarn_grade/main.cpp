@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -302,6 +303,7 @@ SandboxSpec base_spec(const Context& ctx, const std::string& box, const Job& job
         compile.cpu_seconds = 120;
         compile.wall_seconds = 300;
         SandboxResult built = run_sandboxed(compile, ctx.protections);
+        if (built.kind == SandboxResult::failed && built.failure.rfind("arrêté", 0) == 0) _exit(3);
         fields["compiled"] = "1";
         write_text(home + "/compilation.txt", built.out + built.err);
         if (built.kind != SandboxResult::exited || built.status != 0 || access((box + "/programme").c_str(), X_OK) != 0) {
@@ -345,6 +347,7 @@ SandboxSpec base_spec(const Context& ctx, const std::string& box, const Job& job
     spec.cpu_seconds = ctx.options.timeout;
     spec.wall_seconds = std::max(60.0, 6 * ctx.options.timeout);
     SandboxResult ran = run_sandboxed(spec, ctx.protections);
+    if (ran.kind == SandboxResult::failed && ran.failure.rfind("arrêté", 0) == 0) _exit(3);
     write_text(home + "/sortie.txt", ran.out);
     write_text(home + "/erreur.txt", ran.err);
     fields["kind"] = kind_token(ran.kind);
@@ -363,8 +366,17 @@ SandboxSpec base_spec(const Context& ctx, const std::string& box, const Job& job
 pid_t start_job(const Context& ctx, const Job& job) {
     std::fflush(stdout);
     std::fflush(stderr);
+    pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0) {
+        // Interrupted (Ctrl-C reaches the whole group) or orphaned, this process still kills
+        // its run's processes: the stop signals are taken by the sandbox's wait.
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, sig);
+        sigprocmask(SIG_BLOCK, &stops, nullptr);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(3);
         try {
             run_job(ctx, job);
         } catch (const std::exception& e) {

@@ -23,6 +23,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -140,6 +141,9 @@ bool restrict_files(const SandboxSpec& spec, const Protections& allowed) {
 [[noreturn]] void start_child(const SandboxSpec& spec, const Protections& allowed, int out, int err,
     std::vector<char*>& argv, std::vector<char*>& env) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);  // the caller may block its stop signals
     setpgid(0, 0);
     int null = open("/dev/null", O_RDONLY);
     if (null < 0 || dup2(null, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) give_up("redirection");
@@ -484,6 +488,13 @@ SandboxResult run_sandboxed(const SandboxSpec& spec, const Protections& allowed)
     fcntl(out[0], F_SETFL, O_NONBLOCK);
     fcntl(err[0], F_SETFL, O_NONBLOCK);
     int child_fd = int(syscall(SYS_pidfd_open, child, 0));
+    // The stop signals, when the caller blocks them: one of them ends the run at once.
+    sigset_t stops, blocked;
+    sigemptyset(&stops);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, sig);
+    sigprocmask(SIG_BLOCK, nullptr, &blocked);
+    int stop_fd = sigismember(&blocked, SIGTERM) ? signalfd(-1, &stops, SFD_CLOEXEC | SFD_NONBLOCK) : -1;
+    bool stopped = false;
 
     bool out_open = true, err_open = true, child_reaped = false, cpu_killed = false, wall_killed = false;
     int status = 0;
@@ -494,10 +505,16 @@ SandboxResult run_sandboxed(const SandboxSpec& spec, const Protections& allowed)
         if (out_open) fds[count++] = {out[0], POLLIN, 0};
         if (err_open) fds[count++] = {err[0], POLLIN, 0};
         if (child_fd >= 0) fds[count++] = {child_fd, POLLIN, 0};
+        if (stop_fd >= 0) fds[count++] = {stop_fd, POLLIN, 0};
         int wait_ms = int(std::max(0.0, next_check - now()) * 1000) + 1;
         poll(fds, nfds_t(count), wait_ms);  // sleeps until output, the child's end or a check
         if (out_open) out_open = drain(out[0], result.out, result.out_cut, spec.capture_cap);
         if (err_open) err_open = drain(err[0], result.err, result.err_cut, spec.capture_cap);
+        signalfd_siginfo info;
+        if (stop_fd >= 0 && read(stop_fd, &info, sizeof info) == ssize_t(sizeof info)) {
+            stopped = true;
+            break;
+        }
         int s;
         pid_t ended = waitpid(child, &s, WNOHANG);
         if (ended == child) {
@@ -522,7 +539,13 @@ SandboxResult run_sandboxed(const SandboxSpec& spec, const Protections& allowed)
     close(out[0]);
     close(err[0]);
     if (child_fd >= 0) close(child_fd);
+    if (stop_fd >= 0) close(stop_fd);
     result.seconds = now() - start;
+    if (stopped) {
+        result.kind = SandboxResult::failed;
+        result.failure = "arrêté : zarn-grade a été interrompu";
+        return result;
+    }
     result.cpu_seconds = reaped_cpu() - reaped_before;
     if (cpu_killed) {
         result.kind = SandboxResult::cpu_timeout;
