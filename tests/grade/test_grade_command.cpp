@@ -229,6 +229,10 @@ TEST_F(GradeCommand, HostileSubmissionsAreContainedAndTold) {
         "    printf(\"\\n\");\n"
         "    return 0;\n"
         "}\n");
+    // files of the names of those the run is given, which must not replace them
+    mkdir((dir + "/lecteur/data").c_str(), 0755);
+    spit(dir + "/lecteur/data/mot.txt", "un mot de l'élève\n");
+    spit(dir + "/lecteur/scenario.zscn", "pas un scénario\n");
     mkdir((dir + "/casse").c_str(), 0755);
     spit(dir + "/casse/casse.c", "int main(void) { return 0 }\n");
     mkdir((dir + "/donnees").c_str(), 0755);

@@ -276,23 +276,33 @@ SandboxSpec base_spec(const Context& ctx, const std::string& box, const Job& job
         _exit(0);
     };
     remove_tree(home);
-    if (!make_folder(home) || !make_folder(box) || !make_folder(box + "/tmp") || !make_folder(box + "/sortie"))
+    if (!make_folder(home) || !make_folder(box))
         finish("création du dossier " + box + " impossible (" + std::strerror(errno) + ")");
     std::string error;
+    struct stat st;
+    if (stat(job.path.c_str(), &st) != 0) finish(job.path + " : introuvable (" + std::strerror(errno) + ")");
+    std::vector<std::string> sources;
+    if (S_ISDIR(st.st_mode)) {
+        sources = sources_in(job.path);
+        if (sources.empty()) finish(job.path + " : aucune source .c ou .cpp dans ce dossier");
+        std::size_t bytes = 0;
+        int entries = 0;
+        if (!copy_tree(job.path, box, bytes, entries, 0, error)) finish(error);
+    }
+    // What the run is given comes after the submission's own files, which cannot replace it.
+    for (const char* name : {"/tmp", "/sortie", "/data", "/scenario.zscn", "/programme"}) {
+        remove_tree(box + name);
+        unlink((box + name).c_str());
+    }
+    if (!make_folder(box + "/tmp") || !make_folder(box + "/sortie"))
+        finish("création du dossier " + box + " impossible (" + std::strerror(errno) + ")");
     if (!write_text(box + "/scenario.zscn", ctx.scenario)) finish("écriture du scénario impossible");
     if (!ctx.options.data.empty()) {
         std::size_t bytes = 0;
         int entries = 0;
         if (!copy_tree(ctx.options.data, box + "/data", bytes, entries, 0, error)) finish("données : " + error);
     }
-    struct stat st;
-    if (stat(job.path.c_str(), &st) != 0) finish(job.path + " : introuvable (" + std::strerror(errno) + ")");
     if (S_ISDIR(st.st_mode)) {
-        std::vector<std::string> sources = sources_in(job.path);
-        if (sources.empty()) finish(job.path + " : aucune source .c ou .cpp dans ce dossier");
-        std::size_t bytes = 0;
-        int entries = 0;
-        if (!copy_tree(job.path, box, bytes, entries, 0, error)) finish(error);
         bool cpp = std::any_of(sources.begin(), sources.end(),
             [](const std::string& s) { return s.size() > 4 && s.compare(s.size() - 4, 4, ".cpp") == 0; });
         // The command of the README, with every source of the folder.
