@@ -199,6 +199,8 @@ bool write_json(const std::string& path, const GradingRun& run, std::string& err
                  ", \"pixels_antialiased\": " + std::to_string(c.pixels_antialiased) +
                  ", \"weight\": " + fixed(c.weight, 3) + "}";
         }
+        j += "],\n     \"reasons\": [";
+        for (std::size_t i = 0; i < g.reasons.size(); ++i) j += std::string(i ? ", " : "") + json_string(g.reasons[i]);
         std::string abbrev = signal_token(g.signal);
         j += "],\n     \"run\": {\"kind\": \"" + g.kind + "\", \"status\": " +
              (g.kind == "ended" ? std::to_string(g.status) : "null") + ", \"signal\": " +
