@@ -21,6 +21,7 @@
 
 #include "internal.h"
 #include "platform.h"
+#include "session.h"
 
 namespace zarn {
 
@@ -188,6 +189,7 @@ int open_regular_file(const char* path, uint64_t limit, uint64_t* size, std::str
         close(fd);
         return -1;
     }
+    session::observe_data_file(path, fd);
     return fd;
 }
 
@@ -264,6 +266,7 @@ int open_inside_directory(const char* directory, const std::string& name, uint64
         reason = kOutsideDirectory;
     else
         fd = platform::open_beneath(directory && *directory ? directory : ".", name, limit, size, reason);
+    if (fd >= 0) session::observe_data_file((std::string(directory && *directory ? directory : ".") + "/" + name).c_str(), fd);
     if (outside)
         *outside = fd < 0 && reason.compare(0, std::strlen(kOutsideDirectory), kOutsideDirectory) == 0;
     return fd;

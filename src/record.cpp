@@ -71,8 +71,7 @@ void write_text(const std::string& text) {
 }
 
 std::string file_sha256(const char* path) {
-    std::string reason;
-    const int fd = open_regular_file(path, uint64_t(1) << 32, nullptr, reason);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return "inconnu";
     Sha256 sha;
     std::vector<char> buffer(1 << 16);
@@ -259,6 +258,13 @@ void audio(int result) {
 void directory(const char* which, const std::string& path) {
     Record record = make('d');
     record.text = which;
+    record.path = path;
+    put(record);
+}
+
+void data_file(const char* path, const std::string& digest) {
+    Record record = make('f');
+    record.text = digest;
     record.path = path;
     put(record);
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 
+#include "build_info.h"
 #include "clock.h"
 #include "hashes.h"
 #include "internal.h"
@@ -51,6 +52,8 @@ public:
                 batches_.back().inputs.push_back(r.input);
             } else if (r.type == 'F') {
                 frames_.push_back(i);
+            } else if (r.type == 'f') {
+                if (!files_.count(r.path)) files_[r.path] = r.text;
             } else if (r.type == 'd') {
                 if (!directories_.count(r.text)) directories_[r.text] = r.path;
             }
@@ -192,6 +195,11 @@ private:
     std::vector<Batch> batches_;
     std::vector<size_t> frames_;
     std::map<std::string, std::string> directories_;
+
+public:
+    std::map<std::string, std::string> files_;  // path: digest
+
+private:
     uint64_t last_call_ = 0, seed_ = 0;
     size_t next_batch_ = 0, next_frame_ = 0, answer_ = 0;
     bool taken_this_pump_ = false;
@@ -228,6 +236,10 @@ public:
     void* raw = nullptr;
     size_t raw_size = 0;
     uint64_t last_hash = 0;
+
+    ~Engine() {
+        if (report_fd >= 0) ::close(report_fd);
+    }
 
     Moment now() {
         moment.virtual_ns = clock - kClockOrigin;
@@ -334,6 +346,7 @@ public:
 };
 
 Engine* engine = nullptr;
+RecordedSource* recorded = nullptr;  // the engine's source when it replays a recording
 
 void at_exit() {
     if (!engine || engine->finished) return;
@@ -348,7 +361,10 @@ void check_stop() {
 }  // namespace
 
 bool start(const std::string& name, const std::string& text, const std::string& out_dir, double speed) {
-    auto* e = new Engine;  // never destroyed: it reports at exit
+    // kept once the replay starts (never destroyed then: it reports at exit); dropped if it
+    // cannot start
+    auto owned = std::make_unique<Engine>();
+    Engine* e = owned.get();
     e->file_name = name;
     e->out_dir = out_dir;
     e->speed = speed;
@@ -376,7 +392,20 @@ bool start(const std::string& name, const std::string& text, const std::string& 
             return false;
         }
         const std::string library_version = recording.header_value("library");
+        const std::string program = recording.header_value("program-sha256");
         e->source = std::make_unique<RecordedSource>(std::move(recording), *e);
+        recorded = static_cast<RecordedSource*>(e->source.get());
+        Sha256 sha;
+        std::vector<char> bytes;
+        std::string reason;
+        if (read_whole_file("/proc/self/exe", size_t(1) << 30, bytes, reason)) {
+            sha.add(bytes.data(), bytes.size());
+            if (sha.hex() != program)
+                e->line("avertissement : ce programme n'est pas celui de la session (son empreinte SHA-256 diffère)");
+        }
+        if (library_version != ZARN_BUILD_VERSION)
+            e->line("avertissement : la session a été enregistrée avec la version " + library_version +
+                    " de la bibliothèque, celle-ci est la version " ZARN_BUILD_VERSION);
         e->line("relecture de « " + name + " » : enregistrement au format 1, bibliothèque " + library_version);
     } else if (text.compare(0, 14, "ZARN-SCENARIO ") == 0) {
         e->source = make_scenario_source(text, *e, error);
@@ -390,7 +419,7 @@ bool start(const std::string& name, const std::string& text, const std::string& 
                "(« ZARN-SCENARIO 1 ») : rien n'est exécuté", name.c_str());
         return false;
     }
-    engine = e;
+    engine = owned.release();
     std::atexit(at_exit);
     return true;
 }
@@ -472,6 +501,13 @@ int audio(int live_result) { return engine->source->audio(engine->now(), live_re
 std::string directory(const char* which, const std::string& live_value) {
     const std::string given = engine->source->directory(which);
     return given.empty() ? live_value : given;
+}
+
+void data_file(const char* path, const std::string& digest) {
+    if (!recorded) return;
+    auto it = recorded->files_.find(path);
+    if (it != recorded->files_.end() && it->second != digest)
+        engine->note(std::string("avertissement : le fichier « ") + path + " » n'est pas celui de la session");
 }
 
 void frame(const uint32_t* pixels, int width, int height) {

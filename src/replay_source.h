@@ -43,14 +43,13 @@ namespace zarn {
 constexpr uint64_t kNever = UINT64_MAX;
 
 // What the program is doing when the engine asks; a scenario's `idle` waits for the quiet
-// ones (a blocking or timed wait, an empty poll, a frame-rate delay, a present that showed
-// nothing new).
+// ones (a blocking or timed wait, an empty poll, a frame-rate delay, presents that show
+// nothing new: frame() tells each new frame).
 enum class Activity : unsigned char {
     CALL,           // any anchored call (no wait)
     EVENT,          // ZARN_get_event
     EMPTY_POLL,     // ZARN_get_event found nothing
-    PRESENT,        // ZARN_actualise_window, the frame changed
-    PRESENT_SAME,   // ZARN_actualise_window, the same frame as before
+    PRESENT,        // ZARN_actualise_window, and its pacing's rest
     BLOCKING_WAIT,  // a wait without a deadline (key, click, prompt)
     TIMED_WAIT,     // a wait with a deadline
     FRAME_DELAY,    // ZARN_delay_according_to_frame_rate

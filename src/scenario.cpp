@@ -196,7 +196,6 @@ private:
             case Activity::EMPTY_POLL:
             case Activity::FRAME_DELAY:
             case Activity::PRESENT:
-            case Activity::PRESENT_SAME:
                 return now.virtual_ns >= quiet_from() + kQuietNs;
             default:
                 return false;

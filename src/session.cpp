@@ -7,11 +7,15 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "internal.h"
 #include "platform.h"
 #include "record_format.h"
+#include "hashes.h"
 #include "session_parts.h"
 
 namespace zarn {
@@ -48,6 +52,34 @@ std::string expand_name(const std::string& pattern) {
 }
 
 // A speed of watch mode: a positive number, at most 1000.
+// The digest of the file open at `fd`, read without moving its offset: its SHA-256 when it
+// holds at most 2 MiB; beyond, so that loading a large music stays quick, the SHA-256 of its
+// size and of its first and last MiB.
+std::string file_digest(int fd) {
+    constexpr off_t kEnd = off_t(1) << 20;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return "inconnu";
+    Sha256 sha;
+    std::vector<char> buffer(size_t(1) << 16);
+    auto add_range = [&](off_t from, off_t to) {
+        while (from < to) {
+            const ssize_t n = pread(fd, buffer.data(), size_t(std::min<off_t>(to - from, off_t(buffer.size()))), from);
+            if (n <= 0) return;
+            sha.add(buffer.data(), size_t(n));
+            from += n;
+        }
+    };
+    if (info.st_size <= 2 * kEnd) {
+        add_range(0, info.st_size);
+        return "sha256:" + sha.hex();
+    }
+    const std::string size = std::to_string(info.st_size) + "\n";
+    sha.add(size.data(), size.size());
+    add_range(0, kEnd);
+    add_range(info.st_size - kEnd, info.st_size);
+    return "ends-sha256:" + sha.hex();
+}
+
 bool read_speed(const std::string& text, double& speed) {
     double value = 0;
     const auto result = platform::read_double(text.data(), text.data() + text.size(), value);
@@ -160,6 +192,12 @@ std::string observe_directory(const char* which, std::string live_value) {
     if (replaying()) return replay::directory(which, live_value);
     if (recording()) record::directory(which, live_value);
     return live_value;
+}
+
+void data_file(const char* path, int fd) {
+    const std::string digest = file_digest(fd);
+    if (recording()) record::data_file(path, digest);
+    else replay::data_file(path, digest);
 }
 
 void frame_shown(const uint32_t* pixels, int width, int height) {

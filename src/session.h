@@ -88,6 +88,13 @@ int observe_audio(int live_result);
 // `which` is "cwd", "home" or "tmp".
 std::string observe_directory(const char* which, std::string live_value);
 
+// A data file was opened at `fd` for the program (by the library's checked opener): a
+// recording writes its digest, a replay compares it with the recorded one (a warning).
+void data_file(const char* path, int fd);
+inline void observe_data_file(const char* path, int fd) {
+    if (!live() && fd >= 0) data_file(path, fd);
+}
+
 // ---------------------------------------------------------------- frames
 // A present of the program's showed a frame that differs from the one shown before.
 void frame_shown(const uint32_t* pixels, int width, int height);

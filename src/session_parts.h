@@ -26,6 +26,7 @@ void window(int width, int height);
 void audio(int result);
 void directory(const char* which, const std::string& path);
 void frame(const uint32_t* pixels, int width, int height);
+void data_file(const char* path, const std::string& digest);
 
 }  // namespace record
 
@@ -60,6 +61,7 @@ void window(int width, int height);
 int audio(int live_result);
 std::string directory(const char* which, const std::string& live_value);
 void frame(const uint32_t* pixels, int width, int height);
+void data_file(const char* path, const std::string& digest);
 
 }  // namespace replay
 }  // namespace zarn

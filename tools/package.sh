@@ -11,8 +11,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 tools/install_dependencies.sh --package
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-cmake --build build-package -j"$(nproc)"
+cmake --preset package >/dev/null
+cmake --build --preset package -j"$(nproc)"
 rm -f build-package/package/*.deb
 (cd build-package && cpack -G DEB >/dev/null)
 echo "Paquets Debian (sudo apt install ./libzarn0_*.deb ./libzarn-dev_*.deb ./zarn-exemples_*.deb, dans ce dossier) :"

@@ -96,8 +96,7 @@ step "configuration sans Doxygen, dpkg-dev ni file" main_configuration
 
 # 2. The tests, in build/ (the folder tools/run.sh uses too: it leaves ZARN_BUILD_TESTS as set
 #    here).
-if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_BUILD_TESTS=ON >/dev/null &&
-       cmake --build build -j"$(nproc)"; }; then
+if ! { cmake --preset tests >/dev/null && cmake --build --preset tests -j"$(nproc)"; }; then
     failures+=("compilation de build/")
     finish
 fi

@@ -32,8 +32,7 @@ pugixml_source() {
 }
 
 pugixml=$(pugixml_source)
-CC=clang CXX=clang++ cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_BUILD_TESTS=ON \
-    -DZARN_SANITIZE=ON -DZARN_PUGIXML_SOURCE_DIR="$pugixml" >/dev/null
+cmake --preset sanitize -DZARN_PUGIXML_SOURCE_DIR="$pugixml" >/dev/null
 # The tree's build, some 700 lines, goes to a file; its end is shown when it fails.
 mkdir -p "$tree/test-logs"
 echo "-- compilation de $tree/ (journal : $root/$tree/test-logs/build.log)"

@@ -11,8 +11,11 @@
 #include <sstream>
 #include <string>
 
+#include <SDL2/SDL.h>
+
 #include "ZARN/ZARN_all.h"
 #include "hashes.h"
+#include "random_integer.h"
 #include "record_format.h"
 #include "session.h"
 
@@ -130,6 +133,22 @@ void draw_and_show() {
 
 void nothing() {}
 
+// The window's close button, as SDL tells it: it stops a replay, without the exit function.
+void close_button() {
+    ZARN_create_window("t", "t", 100, 100);
+    ZARN_execute_at_exit(on_close, nullptr);
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    ZARN_get_event(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    std::printf("pas arrêté\n");
+}
+
+void draw_random() {
+    ZARN_create_window("t", "t", 100, 100);
+    for (int i = 0; i < 3; ++i) std::printf("%d\n", ZARN_get_random_integer(1, 1000000));
+}
+
 struct Case {
     const char* name;
     std::string records;  // after the header
@@ -150,7 +169,16 @@ TEST(Replay, GivesTheProgramWhatTheRecordingSays) {
     std::snprintf(late_frame_line, sizeof late_frame_line, "@%d 5 ZARN_actualise_window F %016llx\n", 3,
                   (unsigned long long)red);
     std::snprintf(frame_line, sizeof frame_line, "@%d 5 ZARN_actualise_window F %016llx\n", 2, (unsigned long long)red);
+    // the header's seed (7) instead of the system's entropy
+    const std::string seeded = [] {
+        std::seed_seq seed{7u, 0u};
+        std::mt19937_64 engine(seed);
+        std::string out;
+        for (int i = 0; i < 3; ++i) out += std::to_string(zarn::uniform_integer(engine, 1, 1000000)) + "\n";
+        return out;
+    }();
     const Case cases[] = {
+        {"hasard", "end 1 5\n", draw_random, seeded.c_str(), "fin : raison=fin-du-programme appels=1 images=0 écarts=0"},
         // the first press's text wait gave up: its text comes late, in a later call, and is
         // dropped; the second press's text comes in time
         {"texte tardif", "@2.0 3 ZARN_wait_keyboard K 97 0 d -1 0\n@2.1 25 ZARN_wait_keyboard X\n"
@@ -181,6 +209,8 @@ TEST(Replay, GivesTheProgramWhatTheRecordingSays) {
          "fin : raison=fin-du-programme appels=2 images=1 écarts=1"},
         {"autre appel", "@2 5 ZARN_get_time t 5\n" + std::string(late_frame_line) + "end 3 6\n",
          draw_and_show, "", "fin : raison=fin-du-programme appels=2 images=1 écarts=3"},
+        {"bouton de fermeture", "@5 10 ZARN_get_event t 1\nend 9 50\n", close_button, "",
+         "fin : raison=fermeture appels=2 images=0 écarts=0"},
         // the session's window could not open: the program ends there, as it did then
         {"sans fenêtre", "", wait_two_keys, "", "fin : raison=fin-du-programme appels=1 images=0 écarts=0", 1},
         {"fin précoce", "@2.0 3 ZARN_wait_keyboard K 97 0 d 0 0\nend 9 50\n", nothing, "",
