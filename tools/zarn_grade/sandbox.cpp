@@ -500,7 +500,7 @@ SandboxResult run_sandboxed(const SandboxSpec& spec, const Protections& allowed)
     int status = 0;
     double next_check = start + 0.2;
     while (!child_reaped) {
-        pollfd fds[3];
+        pollfd fds[4];
         int count = 0;
         if (out_open) fds[count++] = {out[0], POLLIN, 0};
         if (err_open) fds[count++] = {err[0], POLLIN, 0};
