@@ -171,6 +171,15 @@ TEST(GradeImages, PngAndLastFrameRoundTripAndBadFilesAreRefused) {
     rmdir(folder);
 }
 
+TEST(GradeRunPaths, AProgramsRunPathsAreReadFromItsFileWithItsOwnFolderForOrigin) {
+    std::string program = ZARN_RUN_PATHS_PROGRAM;
+    std::string folder = program.substr(0, program.rfind('/'));
+    EXPECT_EQ(library_run_paths(program), (std::vector<std::string>{folder + "/../zarn-lib", "/opt/zarn"}));
+    // Not an ELF file, or none at all: nothing.
+    EXPECT_TRUE(library_run_paths(ZARN_SOURCE_DIR "/tests/grade/hostile.c").empty());
+    EXPECT_TRUE(library_run_paths("/nonexistent/program").empty());
+}
+
 TEST(GradeEscaping, UntrustedTextCannotBreakTheReports) {
     struct Case {
         std::string text, html, xml, json;
