@@ -426,6 +426,8 @@ bool start(const std::string& name, const std::string& text, const std::string& 
 
 void anchor(const char* call_name, Activity activity) {
     Engine& e = *engine;
+    // each call takes a microsecond, so that a loop that only reads the clock still sees it move
+    e.clock += kNanosecondsPerMillisecond / 1000;
     ++e.moment.call;
     e.moment.call_name = call_name;
     e.moment.activity = activity;

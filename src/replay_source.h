@@ -6,8 +6,9 @@
 // (replay.cpp) owns the virtual clock, the report and the frames; a source only answers.
 //
 // How the engine drives a source:
-// - Every public call that looks at the world is an anchor: the engine numbers it (from 1)
-//   and calls begin_call() first. Between two anchors the program only computes.
+// - Every public call that looks at the world is an anchor: the engine numbers it (from 1),
+//   moves the virtual clock one microsecond on (a loop that only reads the clock sees it
+//   move) and calls begin_call() first. Between two anchors the program only computes.
 // - At each pump point (the event call, the present's rest, the empty poll's rest, the
 //   waits, the prompt) the engine asks pump() for the batches due now, one at a time, each a
 //   list of plain inputs delivered together (input.h), until it answers false; `first` is
