@@ -6,7 +6,8 @@
 #    the GPL, the French quick reference and, when Doxygen was there, the HTML reference;
 #  - examples: the 32 examples and the browser in libexec/zarn/exemples/, their data, sources
 #    and pictures in share/zarn/exemples/ (the browser starts each example there, where its
-#    ./data/ is), the command `zarn-exemples` (the browser) and the command `zarn-check`.
+#    ./data/ is), the command `zarn-exemples` (the browser), the command `zarn-check` and the
+#    command `zarn-grade` (a class's programs graded against a scenario).
 #   cmake --install build [--prefix /some/where] [--component development]
 # The installed library is stripped of its debug information (the one in the build folder
 # keeps it); -DZARN_STRIP_INSTALLED=OFF installs it whole. Every file installed is listed in
@@ -115,6 +116,7 @@ file(RELATIVE_PATH ZARN_BROWSER_FROM_COMMANDS "${CMAKE_INSTALL_FULL_BINDIR}"
     "${ZARN_EXAMPLES_FULL_PROGRAM_DIR}/zarn_examples_browser")
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/tools/zarn_check ${CMAKE_BINARY_DIR}/tools/zarn_check)
+add_subdirectory(${CMAKE_SOURCE_DIR}/tools/zarn_grade ${CMAKE_BINARY_DIR}/tools/zarn_grade)
 
 if(ZARN_PRIVATE_INSTALL)
     set_target_properties(${ZARN_EXAMPLES} PROPERTIES
@@ -123,6 +125,7 @@ if(ZARN_PRIVATE_INSTALL)
 endif()
 install(TARGETS ${ZARN_EXAMPLES} RUNTIME DESTINATION ${ZARN_EXAMPLES_PROGRAM_DIR} COMPONENT examples)
 install(TARGETS zarn_check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT examples)
+install(TARGETS zarn_grade RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT examples)
 if(TARGET zarn_examples_browser)
     target_compile_definitions(zarn_examples_browser PRIVATE
         ZARN_BROWSER_INSTALLED_DATA="${ZARN_EXAMPLES_DATA_FROM_PROGRAMS}")

@@ -5,7 +5,7 @@
 #    pkg-config and a C compiler, so that `cc hello.c $(pkg-config --cflags --libs zarn-0)`
 #    works after this one install;
 #  - zarn-exemples: the examples, their data and sources, the browser as the command
-#    `zarn-exemples`, and `zarn-check` (examples); it brings the other two and a C++ compiler
+#    `zarn-exemples`, `zarn-check` and `zarn-grade` (examples); it brings the other two and a C++ compiler
 #    (the examples' sources are C++). `sudo apt install ./zarn-exemples_*.deb
 #    ./libzarn-dev_*.deb ./libzarn0_*.deb` gives a class machine everything.
 #   tools/package.sh          configures build-package/ for /usr, builds, and runs:
@@ -65,10 +65,11 @@ set(CPACK_DEBIAN_EXAMPLES_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_EXAMPLES_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_EXAMPLES_PACKAGE_DEPENDS
     "libzarn0 (= ${PROJECT_VERSION}), libzarn-dev (= ${PROJECT_VERSION}), g++ | c++-compiler")
-set(CPACK_COMPONENT_EXAMPLES_DESCRIPTION "Small 2-D multimedia library for students - examples and zarn-check\n\
+set(CPACK_COMPONENT_EXAMPLES_DESCRIPTION "Small 2-D multimedia library for students - examples, zarn-check and zarn-grade\n\
 The 32 examples of ZARN (beginner, medium, advanced) with their data and sources, the\n\
-command zarn-exemples that lists them and runs them, and the command zarn-check that tells\n\
-whether ZARN works on this machine (window, sound, compiling a program). It brings the\n\
+command zarn-exemples that lists them and runs them, the command zarn-check that tells\n\
+whether ZARN works on this machine (window, sound, compiling a program), and the command\n\
+zarn-grade that grades a class's programs against a scenario. It brings the\n\
 library, its development files and the compilers, for a class machine in one install.")
 
 foreach(component RUNTIME DEVELOPMENT)

@@ -576,6 +576,12 @@ int key_from_name(const std::string& name) {
     return -1;
 }
 
+std::string key_name(int code) {
+    for (const KeyName& k : kKeyNames)
+        if (k.code == code) return k.name;
+    return "";
+}
+
 std::vector<uint32_t> code_points(const std::string& utf8) {
     std::vector<uint32_t> out;
     uint32_t c;

@@ -90,6 +90,10 @@ bool parse(const std::string& text, Scenario& out, std::string& error);
 // case ("Return", "a", "F1", "KP_ENTER", "LShift"); -1 for a name the keyboard has not.
 int key_from_name(const std::string& name);
 
+// The name of a key code as the scenario writes it (the ZARN_KEYBOARD_* name without its
+// prefix, "RETURN", "a"); empty for a code that has no name.
+std::string key_name(int code);
+
 // How `type` types one character (a Unicode code point): the key pressed and the modifiers
 // held. The character itself is always the text typed; no keyboard layout is involved.
 //   - a character that has a key code of its own (a to z, 0 to 9, space, the ASCII symbols

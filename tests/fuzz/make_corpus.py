@@ -388,6 +388,21 @@ def scenarios():
     write(t, "numbers", "ZARN-SCENARIO 1\nseed 18446744073709551615\nlimit 86400000\n---\nafter 86400000\n")
 
 
+# ------------------------------------------------------------------ recordings (zarn-grade)
+def recordings():
+    t = "fuzz_scenario_from"
+    write(t, "session", "ZARN-RECORD 1\nformat 1\nseed 7\nstart 2024-03-18 09:59:58\n---\n"
+          "@1 0 ZARN_create_window W 640 480\n@2 5 ZARN_get_mouse_position p 320 240\n"
+          "@3.0 900 ZARN_wait_keyboard K 97 0 d -1 0\n@3.0 900 ZARN_wait_keyboard T 0 \"a\\x01\\\"\"\n"
+          "@3.1 980 ZARN_wait_keyboard K 97 0 u 0 0\n@4.0 1500 ZARN_wait_mouse M -10 99999\n"
+          "@4.0 1500 ZARN_wait_mouse B 1 0 d 200 220\n@4.1 1600 ZARN_wait_mouse B 1 0 u 200 220\n"
+          "@9.0 2400 ZARN_get_event K 13 0 d 13 0\n@10.0 2450 ZARN_get_event K 13 0 u 13 0\n"
+          "@12.0 2600 ZARN_get_event Q\nend 13 2700\n")
+    write(t, "cut", "ZARN-RECORD 1\n---\n@1.0 10 ZARN_get_event Q\n")
+    write(t, "version", "ZARN-RECORD 2\n---\nend 0 0\n")
+    write(t, "late", "ZARN-RECORD 1\nstart 2024-13-40 25:61:61\n---\n@1.0 999999999999 ZARN_get_event Q\nend 1 1\n")
+
+
 if __name__ == "__main__":
     images()
     shapes()
@@ -397,3 +412,4 @@ if __name__ == "__main__":
     paths()
     texts()
     scenarios()
+    recordings()

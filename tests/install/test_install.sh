@@ -207,6 +207,11 @@ use_examples() {
         fi
     done
 
+    # zarn-grade is installed beside zarn-check and starts (it links no ZARN: no run path).
+    local grade_help
+    grade_help=$("$prefix/bin/zarn-grade" --help) || fail "$label : zarn-grade --help a échoué"
+    grep -q "^Utilisation" <<<"$grade_help" || fail "$label : zarn-grade n'est pas installé ou ne se lance pas"
+
     # The command runs the browser, which finds the examples next to itself and their files
     # from its own place (the tree may have been moved: the package's is unpacked elsewhere).
     local environment=()
