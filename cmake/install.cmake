@@ -116,7 +116,10 @@ file(RELATIVE_PATH ZARN_BROWSER_FROM_COMMANDS "${CMAKE_INSTALL_FULL_BINDIR}"
     "${ZARN_EXAMPLES_FULL_PROGRAM_DIR}/zarn_examples_browser")
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/tools/zarn_check ${CMAKE_BINARY_DIR}/tools/zarn_check)
-add_subdirectory(${CMAKE_SOURCE_DIR}/tools/zarn_grade ${CMAKE_BINARY_DIR}/tools/zarn_grade)
+# The grader's sandbox is Linux's own (Landlock, namespaces, a child subreaper): it is built there.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    add_subdirectory(${CMAKE_SOURCE_DIR}/tools/zarn_grade ${CMAKE_BINARY_DIR}/tools/zarn_grade)
+endif()
 
 if(ZARN_PRIVATE_INSTALL)
     set_target_properties(${ZARN_EXAMPLES} PROPERTIES
@@ -125,7 +128,9 @@ if(ZARN_PRIVATE_INSTALL)
 endif()
 install(TARGETS ${ZARN_EXAMPLES} RUNTIME DESTINATION ${ZARN_EXAMPLES_PROGRAM_DIR} COMPONENT examples)
 install(TARGETS zarn_check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT examples)
-install(TARGETS zarn_grade RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT examples)
+if(TARGET zarn_grade)
+    install(TARGETS zarn_grade RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT examples)
+endif()
 if(TARGET zarn_examples_browser)
     target_compile_definitions(zarn_examples_browser PRIVATE
         ZARN_BROWSER_INSTALLED_DATA="${ZARN_EXAMPLES_DATA_FROM_PROGRAMS}")

@@ -194,11 +194,10 @@ TEST_F(Folder, InsideAFolderIsJudgedByTheOpenedFile) {
 TEST(WindowsPrintf, FormattedTextsFollowC99) {
     ZARN_create_window("printf", "printf", 400, 40);
     const ZARN_Color white = ZARN_rgba(255, 255, 255, 255);
-    std::vector<uint32_t>& pixels = zarn::library().pixels;
     auto drawn = [&](const std::function<void()>& draw) {
-        std::fill(pixels.begin(), pixels.end(), 0xFF000000u);
+        ZARN_clear_window(ZARN_rgba(0, 0, 0, 255));
         draw();
-        return pixels;
+        return zarn::library().canvas.pixels();
     };
     struct Case {
         const char* expected;
