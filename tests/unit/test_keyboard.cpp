@@ -20,6 +20,7 @@ namespace {
 const char kSdl12Header[] = "/usr/include/SDL/SDL_keysym.h";
 
 // Every key code of the public header, by its name without the prefix.
+// clang-format off
 #define KEY(name) {#name, ZARN_KEYBOARD_##name}
 const std::map<std::string, int> kOurKeys = {
     KEY(UNKNOWN), KEY(FIRST), KEY(BACKSPACE), KEY(TAB), KEY(CLEAR), KEY(RETURN), KEY(PAUSE),
@@ -50,6 +51,7 @@ const std::map<std::string, int> kOurModifiers = {
     MOD(CTRL), MOD(SHIFT), MOD(ALT), MOD(META),
 };
 #undef MOD
+// clang-format on
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path);

@@ -34,6 +34,7 @@ void check(const std::string& text) {
 }  // namespace
 
 int main() {
+    // clang-format off
     const char* table[] = {
         "", "0", "-0", "+1", "1", "-1", "12.5", ".5", "5.", ".", "-.", "-", "--1", "1e", "1e+",
         "1e-", "1e5", "1E5", "1e+5", "1e-5", "1.5e3x", "1,5", " 1", "1 ", "0x10", "0x", "1p3",
@@ -45,6 +46,7 @@ int main() {
         "123456789012345678901234567890", "0.000000000000000000000000000000000000000000001e10",
         "1..2", "1.2.3", "1e5e5", "١", "1\xc3\xa9",
     };
+    // clang-format on
     for (const char* t : table) check(t);
 
     // Random strings over the characters a number is made of.
