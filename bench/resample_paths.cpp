@@ -19,9 +19,9 @@ using Clock = std::chrono::steady_clock;
 
 const char* name_of(zarn::ResamplePath path) {
     switch (path) {
-    case zarn::ResamplePath::sse41: return "SSE4.1";
-    case zarn::ResamplePath::avx2: return "AVX2";
-    default: return "plain C";
+        case zarn::ResamplePath::sse41: return "SSE4.1";
+        case zarn::ResamplePath::avx2: return "AVX2";
+        default: return "plain C";
     }
 }
 
@@ -37,7 +37,10 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
 
-    struct Case { const char* group; int w, h, box; };
+    struct Case {
+        const char* group;
+        int w, h, box;
+    };
     const Case cases[] = {
         {"resample 960x720 to half", 960, 720, 480},
         {"resample 320x240 to twice", 320, 240, 640},

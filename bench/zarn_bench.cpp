@@ -81,7 +81,7 @@ Scale scale_for(const std::string& unit) {
 }
 
 class Bench {
-public:
+  public:
     Bench(int rounds, std::string only) : rounds_(rounds), only_(std::move(only)) {}
 
     Subject& add(const std::string& group, const std::string& name, const std::string& unit,
@@ -148,8 +148,7 @@ public:
         std::fflush(stdout);
     }
 
-
-private:
+  private:
     static std::string format_goal(double g) {
         char text[32];
         std::snprintf(text, sizeof text, "%g", g);

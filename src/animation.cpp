@@ -57,9 +57,10 @@ void enter_frame(ZARN_Animation& a, size_t frame) {
 // Says that `count` animations outlive what they play, which `owner` names.
 void report_orphans(const char* call, size_t count, const char* owner) {
     if (count > 0)
-        report("%s : %zu animation(s) jouant cette séquence ne sont pas encore libérées : elles ne "
-               "joueront et ne dessineront plus rien (libérez les animations avant %s)",
-               call, count, owner);
+        report(
+            "%s : %zu animation(s) jouant cette séquence ne sont pas encore libérées : elles ne "
+            "joueront et ne dessineront plus rien (libérez les animations avant %s)",
+            call, count, owner);
 }
 
 bool valid_channel(const ZARN_Animation* a, int channel) {
@@ -107,8 +108,7 @@ void ZARN_add_frame_in_animation_sequence(ZARN_Image** images, ZARN_Sound** soun
     if (!usable(Handle::sequence, sequence, call)) return;
     guarded([&] {
         if (sequence->frames.size() >= kMaxSequenceFrames) {
-            report_misuse(call, sequence, ("la séquence a déjà " + std::to_string(kMaxSequenceFrames) +
-                                           " étapes, le plus permis : les suivantes ne sont pas ajoutées").c_str());
+            report_misuse(call, sequence, ("la séquence a déjà " + std::to_string(kMaxSequenceFrames) + " étapes, le plus permis : les suivantes ne sont pas ajoutées").c_str());
             return;
         }
         ZARN_Animation_sequence::Frame frame;
@@ -131,8 +131,9 @@ void ZARN_free_animation_sequence(ZARN_Animation_sequence* sequence) {
     if (!usable(Handle::sequence, sequence, call)) return;
     guarded([&] {
         if (sequence->in_book)
-            return report_misuse(call, sequence, "cette séquence appartient à un livre d'animations, qui la "
-                                                 "libère avec lui : l'appel ne fait rien");
+            return report_misuse(call, sequence,
+                                 "cette séquence appartient à un livre d'animations, qui la "
+                                 "libère avec lui : l'appel ne fait rien");
         report_orphans(call, sequence->animations.size(), "leur séquence");
         detach_animations(sequence);
         delete sequence;

@@ -20,7 +20,7 @@ struct ZARN_Animation_sequence {
     int channels = 0;
     std::vector<Frame> frames;
     std::vector<ZARN_Animation*> animations;  // the animations made on it, still alive
-    bool in_book = false;                      // released by its book only
+    bool in_book = false;                     // released by its book only
 };
 
 struct ZARN_Animation {

@@ -35,7 +35,7 @@ struct BookError {
 };
 
 class BookReader {
-public:
+  public:
     BookReader(const std::string& text, const char* image_directory, const char* sound_directory,
                ZARN_Animation_book& book)
         : text_(text),
@@ -77,7 +77,7 @@ public:
         for (ZARN_Image* image : unused) ZARN_free_image(image);
     }
 
-private:
+  private:
     struct Source {
         ZARN_Image* image = nullptr;
         bool used_whole = false;
@@ -89,7 +89,7 @@ private:
         pugi::xml_node node;
     };
     struct FrameRef {
-        std::map<long, ImageRef> images;      // by layer
+        std::map<long, ImageRef> images;                                // by layer
         std::map<long, std::pair<std::string, pugi::xml_node>> sounds;  // by channel: file, element
         long duration = 1;
     };

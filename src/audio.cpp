@@ -3,7 +3,6 @@
 // No state of its own: whether the output is open is asked of the mixer each time.
 #include <SDL2/SDL_mixer.h>
 
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -112,7 +111,9 @@ constexpr uint64_t kMaxSoundDecodedBytes = uint64_t(128) << 20;  // 12 minutes a
 constexpr uint64_t kMaxMusicFileBytes = uint64_t(1) << 30;
 
 // The audio formats the library reads, told apart by their first bytes.
-enum class AudioFormat { none, ogg, wav };
+enum class AudioFormat { none,
+                         ogg,
+                         wav };
 
 // The format of the file that `rw` reads (left at its start), or none with the reason.
 AudioFormat audio_format(SDL_RWops* rw, std::string& reason) {

@@ -19,8 +19,14 @@ namespace {
 
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-void put16(uint8_t* p, uint32_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
-void put32(uint8_t* p, uint32_t v) { put16(p, v); put16(p + 2, v >> 16); }
+void put16(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+void put32(uint8_t* p, uint32_t v) {
+    put16(p, v);
+    put16(p + 2, v >> 16);
+}
 
 // Reads exactly `size` bytes at `offset`; false if the file holds fewer.
 bool read_at(SDL_RWops* rw, uint64_t offset, void* buffer, size_t size) {
@@ -76,7 +82,8 @@ Sint64 SDLCALL bounded_size(SDL_RWops* rw) { return bounded_of(rw)->end; }
 
 Sint64 SDLCALL bounded_seek(SDL_RWops* rw, Sint64 offset, int whence) {
     Bounded* b = bounded_of(rw);
-    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? b->position : b->end;
+    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? b->position
+                                                                          : b->end;
     if ((offset > 0 && base > b->end - offset) || base + offset < 0) return SDL_SetError("seek out of range");
     b->position = std::min(base + offset, b->end);
     return b->position;
@@ -123,7 +130,8 @@ size_t vorbis_read(void* buffer, size_t size, size_t count, void* source) {
     return SDL_RWread(static_cast<SDL_RWops*>(source), buffer, size, count);
 }
 int vorbis_seek(void* source, ogg_int64_t offset, int whence) {
-    const int sdl_whence = whence == SEEK_SET ? RW_SEEK_SET : whence == SEEK_CUR ? RW_SEEK_CUR : RW_SEEK_END;
+    const int sdl_whence = whence == SEEK_SET ? RW_SEEK_SET : whence == SEEK_CUR ? RW_SEEK_CUR
+                                                                                 : RW_SEEK_END;
     return SDL_RWseek(static_cast<SDL_RWops*>(source), offset, sdl_whence) < 0 ? -1 : 0;
 }
 long vorbis_tell(void* source) { return long(SDL_RWtell(static_cast<SDL_RWops*>(source))); }
@@ -208,7 +216,9 @@ int loop_tag(const char* comment) {
     std::string key(comment, std::strcspn(comment, "="));
     if (key.size() > 4 && (key[4] == '-' || key[4] == '_')) key.erase(4, 1);
     for (char& c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return key == "LOOPSTART" ? 0 : key == "LOOPLENGTH" ? 1 : key == "LOOPEND" ? 2 : -1;
+    return key == "LOOPSTART" ? 0 : key == "LOOPLENGTH" ? 1
+                                : key == "LOOPEND"      ? 2
+                                                        : -1;
 }
 
 }  // namespace
@@ -303,7 +313,8 @@ uint64_t ogg_end(SDL_RWops* rw, uint64_t file_size, int64_t* last_granule) {
         if (offset < window_start || offset + size > window_start + window_size) {
             window_start = offset;
             window_size = SDL_RWseek(rw, Sint64(offset), RW_SEEK_SET) < 0
-                              ? 0 : SDL_RWread(rw, window.data(), 1, window.size());
+                              ? 0
+                              : SDL_RWread(rw, window.data(), 1, window.size());
         }
         return offset + size <= window_start + window_size ? window.data() + (offset - window_start) : nullptr;
     };
@@ -399,7 +410,8 @@ bool check_ogg(SDL_RWops* rw, OggHeader& header, std::string& reason) {
     int section = 0;
     long got;
     int holes = 0;
-    while ((got = ov_read(&file, sample, sizeof sample, 0, 2, 1, &section)) == OV_HOLE && ++holes < 100) {}
+    while ((got = ov_read(&file, sample, sizeof sample, 0, 2, 1, &section)) == OV_HOLE && ++holes < 100) {
+    }
     ov_clear(&file);
     SDL_RWseek(rw, 0, RW_SEEK_SET);
     if (got == 0) {
@@ -472,8 +484,9 @@ bool hide_short_loop(SDL_RWops* rw, std::string& reason) {
         }
         if (!hidden) {
             SDL_RWseek(rw, 0, RW_SEEK_SET);
-            reason = "boucle de moins d'un dixième de seconde dans les commentaires LOOPSTART, LOOPEND "
-                     "ou LOOPLENGTH : elle ne peut pas être jouée";
+            reason =
+                "boucle de moins d'un dixième de seconde dans les commentaires LOOPSTART, LOOPEND "
+                "ou LOOPLENGTH : elle ne peut pas être jouée";
             return false;
         }
     }

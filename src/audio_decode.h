@@ -19,12 +19,12 @@ constexpr uint32_t kMaxAudioRate = 384000;
 
 // What a WAV header says, once checked.
 struct WavHeader {
-    uint16_t codec = 0;       // the format tag (the subformat's for an extensible header)
+    uint16_t codec = 0;  // the format tag (the subformat's for an extensible header)
     uint32_t channels = 0;
     uint32_t rate = 0;
-    uint64_t data_bytes = 0;  // the data that the file really holds, within what it declares
+    uint64_t data_bytes = 0;    // the data that the file really holds, within what it declares
     uint64_t data_size_at = 0;  // where the data chunk's declared size is written
-    uint64_t frames = 0;      // samples per channel that it decodes to, at most
+    uint64_t frames = 0;        // samples per channel that it decodes to, at most
 };
 
 // Reads the WAV header of `rw` (left at its start), whose file has `file_size` bytes. False

@@ -27,10 +27,9 @@ inline ZARN_Color make_color(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 // computed once, for the many pixels that a shape, a span or a text lays it on. (The vector
 // routines of image.cpp and text.cpp do the same in 16-bit lanes, with the same rounding.)
 class Blend {
-public:
+  public:
     Blend(ZARN_Color color, unsigned alpha)
-        : keep_(255 - alpha), rb_share_((color & 0x00FF00FFu) * alpha + 0x00800080u),
-          g_share_(((color >> 8) & 0xFFu) * alpha + 0x80u) {}
+        : keep_(255 - alpha), rb_share_((color & 0x00FF00FFu) * alpha + 0x00800080u), g_share_(((color >> 8) & 0xFFu) * alpha + 0x80u) {}
     uint32_t over(uint32_t dst) const {
         // red and blue side by side in one word, green alone: each lane stays below 2^16
         uint32_t rb = rb_share_ + (dst & 0x00FF00FFu) * keep_;
@@ -40,7 +39,7 @@ public:
         return 0xFF000000u | rb | ((g + (g >> 8)) & 0x0000FF00u);
     }
 
-private:
+  private:
     unsigned keep_;
     uint32_t rb_share_, g_share_;
 };
@@ -59,7 +58,7 @@ inline uint32_t blend(uint32_t dst, ZARN_Color p) {
 struct Region {
     int x = 0, y = 0, width = 0, height = 0;  // clipped to the canvas
     int canvas_width = 0, canvas_height = 0;
-    std::vector<uint32_t> pixels;             // width * height, row after row
+    std::vector<uint32_t> pixels;  // width * height, row after row
     bool empty() const { return pixels.empty(); }
 };
 
@@ -72,7 +71,7 @@ struct Region {
 //   cheaply what it touched forgets them, and the next clear rewrites everything;
 // - whether it changed since it was last shown (mark_shown).
 class Canvas {
-public:
+  public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool empty() const { return pixels_.empty(); }
@@ -125,7 +124,7 @@ public:
     // No pixels any more (the window closed).
     void release();
 
-private:
+  private:
     void mark(int64_t y, int64_t x1, int64_t x2) {
         changed_ = true;
         if (!known_ || x1 > x2) return;

@@ -34,7 +34,8 @@ int modifier_from_sdl(uint16_t mod) { return mod & 0x7FFF; }
 // The character of keys that type no text but have a control code.
 int control_character(SDL_Keycode key) {
     switch (key) {
-        case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return 13;
         case SDLK_ESCAPE: return 27;
         case SDLK_BACKSPACE: return 8;
         case SDLK_TAB: return 9;
@@ -178,7 +179,7 @@ bool take_input(InputEvent& out) {
         ++lib.pace.inputs_taken;
         if (event.kind != ZARN_PROMPT && lib.input_filter && lib.input_filter(event)) continue;
         if (event.kind == INPUT_LATE_TEXT) continue;  // for a box only
-        if (event.repeat) continue;  // a held key gives one press
+        if (event.repeat) continue;                   // a held key gives one press
         out = std::move(event);
         return true;
     }
@@ -201,7 +202,7 @@ void handle_close_request() {
 }  // namespace zarn
 
 extern "C" ZARN_Event ZARN_get_event(int* key, int* modifier, int* character, char** text,
-                              ZARN_Prompt** prompt, int* x, int* y, int* button, int* state) {
+                                     ZARN_Prompt** prompt, int* x, int* y, int* button, int* state) {
     return zarn::guarded(ZARN_NONE, [&]() -> ZARN_Event {
         zarn::session::anchor("ZARN_get_event", zarn::Activity::EVENT);
         zarn::pace_poll_starts();

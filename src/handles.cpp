@@ -60,12 +60,12 @@ struct Freed {
 };
 
 class Registry {
-public:
+  public:
     Entry* find(const void* handle) {
         const uintptr_t key = handle_key(handle);
         if (table_.empty() || key == 0) return nullptr;
         const size_t mask = table_.size() - 1;
-        for (size_t i = slot_of(key); ; i = (i + 1) & mask) {
+        for (size_t i = slot_of(key);; i = (i + 1) & mask) {
             Entry& e = table_[i];
             if (e.key == key) return &e;
             if (e.key == 0) return nullptr;
@@ -148,7 +148,7 @@ public:
     size_t held() const { return held_ + table_.size() * sizeof(Entry); }
     size_t known() const { return used_; }
 
-private:
+  private:
     size_t slot_of(uintptr_t key) const { return handle_slot(key, 64 - bits_); }
 
     void grow() {

@@ -10,7 +10,15 @@
 
 namespace zarn {
 
-enum class Handle : uint8_t { image, font, sound, music, xml, animation, sequence, book, prompt };
+enum class Handle : uint8_t { image,
+                              font,
+                              sound,
+                              music,
+                              xml,
+                              animation,
+                              sequence,
+                              book,
+                              prompt };
 constexpr int kHandleKinds = 9;
 // Frees of one type after which a freed handle's memory may be given to a new one.
 constexpr size_t kHandleQuarantine = size_t(1) << 16;
@@ -28,8 +36,8 @@ void handle_release(Handle kind, void* memory) noexcept;
 // take the table for a pointer to the handle: a live handle that a program never frees is
 // still reported as lost.
 struct HandleEntry {
-    uintptr_t key = 0;      // the address, disguised; 0: empty slot of the table
-    uint32_t life = 0;      // grows each time the memory is given to a new handle
+    uintptr_t key = 0;  // the address, disguised; 0: empty slot of the table
+    uint32_t life = 0;  // grows each time the memory is given to a new handle
     Handle kind = Handle::image;
     bool live = false;
 };
@@ -88,12 +96,12 @@ size_t handle_addresses_known();
 }  // namespace zarn
 
 // Gives a handle type its storage in the registry; put inside the type's definition.
-#define ZARN_HANDLE_STORAGE(kind)                                                           \
-    static void* operator new(std::size_t size) { return zarn::handle_allocate(kind, size); } \
-    static void* operator new(std::size_t size, const std::nothrow_t& n) noexcept {         \
-        return zarn::handle_allocate(kind, size, n);                                        \
-    }                                                                                       \
+#define ZARN_HANDLE_STORAGE(kind)                                                              \
+    static void* operator new(std::size_t size) { return zarn::handle_allocate(kind, size); }  \
+    static void* operator new(std::size_t size, const std::nothrow_t& n) noexcept {            \
+        return zarn::handle_allocate(kind, size, n);                                           \
+    }                                                                                          \
     static void operator delete(void* memory) noexcept { zarn::handle_release(kind, memory); } \
-    static void operator delete(void* memory, const std::nothrow_t&) noexcept {             \
-        zarn::handle_release(kind, memory);                                                 \
+    static void operator delete(void* memory, const std::nothrow_t&) noexcept {                \
+        zarn::handle_release(kind, memory);                                                    \
     }

@@ -18,13 +18,13 @@ inline uint64_t frame_hash(const uint32_t* pixels, int width, int height) {
 
 // SHA-256, fed in pieces.
 class Sha256 {
-public:
+  public:
     Sha256();
     void add(const void* data, size_t size);
     // The digest in 64 lowercase hex digits (the object is then spent).
     std::string hex();
 
-private:
+  private:
     void block(const unsigned char* p);
     uint32_t h_[8];
     unsigned char buffer_[64];

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -44,7 +43,8 @@ void draw_image(const ZARN_Image& image, int x, int y) {
         auto blend_two = [&](__m128i p, __m128i d) {
             const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, 0xFF), 0xFF);
             const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, a),
-                                                          _mm_mullo_epi16(d, _mm_sub_epi16(full, a))), half);
+                                                          _mm_mullo_epi16(d, _mm_sub_epi16(full, a))),
+                                            half);
             return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
         };
         for (; wx + 4 <= count; wx += 4) {

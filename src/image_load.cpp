@@ -5,7 +5,6 @@
 // straight into the library's one pixel format.
 #include <SDL2/SDL_image.h>
 
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -22,14 +21,17 @@ namespace {
 // Image files larger than this are refused unread: an image within the pixel limit is smaller.
 constexpr uint64_t kMaxImageFileBytes = uint64_t(256) << 20;
 
-enum class ImageFormat { png, jpeg, bmp, gif };
+enum class ImageFormat { png,
+                         jpeg,
+                         bmp,
+                         gif };
 
 const char* format_name(ImageFormat format) {
     switch (format) {
-    case ImageFormat::png: return "PNG";
-    case ImageFormat::jpeg: return "JPEG";
-    case ImageFormat::bmp: return "BMP";
-    case ImageFormat::gif: return "GIF";
+        case ImageFormat::png: return "PNG";
+        case ImageFormat::jpeg: return "JPEG";
+        case ImageFormat::bmp: return "BMP";
+        case ImageFormat::gif: return "GIF";
     }
     return "?";
 }
@@ -84,7 +86,7 @@ constexpr int64_t kMaxScans = 1000;
 // Reads a file forward through a buffer of its own: the JPEG walk below reads markers byte by
 // byte and searches the coded data for the next marker.
 class ForwardReader {
-public:
+  public:
     explicit ForwardReader(SDL_RWops* rw) : rw_(rw), buffer_(size_t(64) << 10) {}
     bool byte(uint8_t& out) {
         if (pos_ == end_ && !fill()) return false;
@@ -130,7 +132,7 @@ public:
         }
     }
 
-private:
+  private:
     // Keeps the bytes not read yet and reads more after them; false when none came.
     bool fill() {
         std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
@@ -510,10 +512,10 @@ ZARN_Image* load_image_from(int fd, const char* name) {
     SDL_RWseek(rw, 0, RW_SEEK_SET);
     Header header;
     switch (format) {
-    case ImageFormat::png: header = png_header(rw); break;
-    case ImageFormat::jpeg: header = jpeg_header(rw); break;
-    case ImageFormat::bmp: header = bmp_header(rw); break;
-    case ImageFormat::gif: header = gif_header(rw); break;
+        case ImageFormat::png: header = png_header(rw); break;
+        case ImageFormat::jpeg: header = jpeg_header(rw); break;
+        case ImageFormat::bmp: header = bmp_header(rw); break;
+        case ImageFormat::gif: header = gif_header(rw); break;
     }
     const std::string kind = std::string("fichier ") + format_name(format);
     if (!header.problem.empty()) {
@@ -551,10 +553,10 @@ ZARN_Image* load_image_from(int fd, const char* name) {
     // SDL2_image's own error handling for these formats prints nothing.
     SDL_Surface* decoded = nullptr;
     switch (format) {
-    case ImageFormat::png: break;
-    case ImageFormat::jpeg: decoded = IMG_LoadJPG_RW(rw); break;
-    case ImageFormat::bmp: decoded = IMG_LoadBMP_RW(rw); break;
-    case ImageFormat::gif: decoded = IMG_LoadGIF_RW(rw); break;
+        case ImageFormat::png: break;
+        case ImageFormat::jpeg: decoded = IMG_LoadJPG_RW(rw); break;
+        case ImageFormat::bmp: decoded = IMG_LoadBMP_RW(rw); break;
+        case ImageFormat::gif: decoded = IMG_LoadGIF_RW(rw); break;
     }
     if (!decoded) {
         report_file(what, name, (kind + " endommagé, tronqué ou d'une variante non prise en charge").c_str());

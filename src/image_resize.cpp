@@ -24,12 +24,12 @@ constexpr int kWeightBits = 10;
 constexpr int32_t kWeightOne = 1 << kWeightBits;
 
 struct Taps {
-    std::vector<int> first;        // first source sample of each output sample
-    std::vector<int> count;        // how many source samples it takes
-    std::vector<int16_t> weight;   // their weights, output after output, each output's list
-                                   // padded with a zero to an even length (read in pairs)
-    std::vector<size_t> offset;    // where each output's weights start in `weight`
-    int widest = 0;                // the largest count
+    std::vector<int> first;       // first source sample of each output sample
+    std::vector<int> count;       // how many source samples it takes
+    std::vector<int16_t> weight;  // their weights, output after output, each output's list
+                                  // padded with a zero to an even length (read in pairs)
+    std::vector<size_t> offset;   // where each output's weights start in `weight`
+    int widest = 0;               // the largest count
 };
 
 Taps make_taps(int from, int to) {
@@ -295,20 +295,20 @@ ResamplePath chosen_path = best_path();
 void resample_row_fast(const uint32_t* in, const Taps& across, Samples* out) {
     switch (chosen_path) {
 #if defined(__GNUC__) && defined(__x86_64__)
-    case ResamplePath::avx2: return resample_row_avx2(in, across, out);
-    case ResamplePath::sse41: return resample_row_sse41(in, across, out);
+        case ResamplePath::avx2: return resample_row_avx2(in, across, out);
+        case ResamplePath::sse41: return resample_row_sse41(in, across, out);
 #endif
-    default: return resample_row(in, across, out);
+        default: return resample_row(in, across, out);
     }
 }
 
 void resample_down_fast(const Samples* const* rows, const int16_t* w, int count, size_t n, uint32_t* out) {
     switch (chosen_path) {
 #if defined(__GNUC__) && defined(__x86_64__)
-    case ResamplePath::avx2: return resample_down_avx2(rows, w, count, n, out);
-    case ResamplePath::sse41: return resample_down_sse41(rows, w, count, n, out);
+        case ResamplePath::avx2: return resample_down_avx2(rows, w, count, n, out);
+        case ResamplePath::sse41: return resample_down_sse41(rows, w, count, n, out);
 #endif
-    default: return resample_down(rows, w, count, n, out);
+        default: return resample_down(rows, w, count, n, out);
     }
 }
 

@@ -14,7 +14,9 @@ void resize_image(ZARN_Image& image, int box_width, int box_height);
 
 // The resampler's paths. The fastest one that the processor has is used; the tests run each
 // of them, and the benchmark measures what each gains.
-enum class ResamplePath { plain, sse41, avx2 };
+enum class ResamplePath { plain,
+                          sse41,
+                          avx2 };
 std::vector<ResamplePath> resample_paths();  // those this processor has, plain first
 ResamplePath resample_path();                // the one in use
 bool use_resample_path(ResamplePath path);   // false (and no change) if the processor lacks it

@@ -24,26 +24,26 @@ struct PlainInput {
         TEXT_GAVE_UP,  // the oldest key press still waiting for its text stops waiting
     };
     Kind kind = KEY;
-    int key = 0;              // KEY: ZARN_KEYBOARD_* code
-    int modifier = 0;         // KEY, TEXT, BUTTON: modifier state (SDL 1.2 KMOD_* values)
-    bool down = false;        // KEY, BUTTON: pressed (else released)
-    bool repeat = false;      // KEY: a press repeated by a held key
-    int character = 0;        // KEY: the control code of Return, Escape, Backspace, Tab; else 0
+    int key = 0;                // KEY: ZARN_KEYBOARD_* code
+    int modifier = 0;           // KEY, TEXT, BUTTON: modifier state (SDL 1.2 KMOD_* values)
+    bool down = false;          // KEY, BUTTON: pressed (else released)
+    bool repeat = false;        // KEY: a press repeated by a held key
+    int character = 0;          // KEY: the control code of Return, Escape, Backspace, Tab; else 0
     bool text_follows = false;  // KEY: a press whose text may come after it
-    std::string text;         // TEXT
-    int button = 0;           // BUTTON: ZARN_BUTTON_* (or a higher SDL 1.2 number)
-    int x = 0, y = 0;         // BUTTON, MOTION: drawing-area pixels
+    std::string text;           // TEXT
+    int button = 0;             // BUTTON: ZARN_BUTTON_* (or a higher SDL 1.2 number)
+    int x = 0, y = 0;           // BUTTON, MOTION: drawing-area pixels
 };
 
 // Inputs delivered together, as one pump of the system's events brings them: each is queued
 // at once, and close requests among them are acted on once, by finish(), after all of them
 // are queued (a close asks through two SDL events at once).
 class Delivery {
-public:
+  public:
     void add(const PlainInput& input);
     void finish();
 
-private:
+  private:
     bool close_requested_ = false;
 };
 

@@ -15,9 +15,13 @@ constexpr int kAwaitingText = -1;
 // The code point that starts `text` (valid UTF-8) at byte `i`, and the byte after it.
 int code_point_at(const std::string& text, size_t i, size_t* next) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data()) + i;
-    int length = s[0] < 0x80 ? 1 : (s[0] & 0xE0) == 0xC0 ? 2 : (s[0] & 0xF0) == 0xE0 ? 3 : 4;
+    int length = s[0] < 0x80 ? 1 : (s[0] & 0xE0) == 0xC0 ? 2
+                               : (s[0] & 0xF0) == 0xE0   ? 3
+                                                         : 4;
     if (i + size_t(length) > text.size()) length = int(text.size() - i);
-    int cp = length == 1 ? s[0] : length == 2 ? s[0] & 0x1F : length == 3 ? s[0] & 0x0F : s[0] & 0x07;
+    int cp = length == 1 ? s[0] : length == 2 ? s[0] & 0x1F
+                              : length == 3   ? s[0] & 0x0F
+                                              : s[0] & 0x07;
     for (int k = 1; k < length; ++k) cp = (cp << 6) | (s[k] & 0x3F);
     *next = i + size_t(length);
     return cp;

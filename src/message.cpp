@@ -61,20 +61,20 @@ void report_exception(const std::exception* error) {
 // French reason for a file that cannot be opened or read.
 const char* file_error_text(int error) {
     switch (error) {
-    case ENOENT: return "fichier introuvable";
-    case ENOTDIR: return "chemin invalide";
-    case EACCES:
-    case EPERM: return "accès refusé";
-    case EISDIR: return "c'est un répertoire";
-    case ENOMEM: return "mémoire insuffisante";
-    case ELOOP: return "trop de liens symboliques";
-    case ENAMETOOLONG: return "nom de fichier trop long";
-    case EMFILE:
-    case ENFILE: return "trop de fichiers ouverts";
-    case ENXIO:
-    case ENODEV: return "périphérique absent";
-    case EIO: return "erreur d'entrée-sortie du disque";
-    default: return "erreur de lecture";
+        case ENOENT: return "fichier introuvable";
+        case ENOTDIR: return "chemin invalide";
+        case EACCES:
+        case EPERM: return "accès refusé";
+        case EISDIR: return "c'est un répertoire";
+        case ENOMEM: return "mémoire insuffisante";
+        case ELOOP: return "trop de liens symboliques";
+        case ENAMETOOLONG: return "nom de fichier trop long";
+        case EMFILE:
+        case ENFILE: return "trop de fichiers ouverts";
+        case ENXIO:
+        case ENODEV: return "périphérique absent";
+        case EIO: return "erreur d'entrée-sortie du disque";
+        default: return "erreur de lecture";
     }
 }
 
@@ -91,8 +91,7 @@ std::string size_text(uint64_t bytes) {
         }
         std::snprintf(text, sizeof text, "%llu,%llu Mio", (unsigned long long)whole,
                       (unsigned long long)tenths);
-    }
-    else
+    } else
         std::snprintf(text, sizeof text, "%llu octets", (unsigned long long)bytes);
     return text;
 }

@@ -61,8 +61,9 @@ static std::string find_temporary_directory() {
 static std::string find_home_directory() {
     const std::string home = platform::home_directory();
     if (!home.empty()) return without_trailing_separators(home);
-    report("répertoire personnel introuvable (ni HOME ni la base des utilisateurs ne le "
-           "donnent) : « / » est utilisé à la place");
+    report(
+        "répertoire personnel introuvable (ni HOME ni la base des utilisateurs ne le "
+        "donnent) : « / » est utilisé à la place");
     return "/";
 }
 

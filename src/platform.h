@@ -79,7 +79,12 @@ bool sessions_available();
 // calls. Files are read through descriptors of the library's own C library.
 
 // What an opened file, or a path, is.
-enum class FileKind { regular, directory, fifo, device, socket, other };
+enum class FileKind { regular,
+                      directory,
+                      fifo,
+                      device,
+                      socket,
+                      other };
 // Opens `path` for reading, in binary, not inherited by the programs the program starts, and
 // without waiting on a FIFO with no writer or on a device: the descriptor, or -1 with errno set.
 int open_for_reading(const char* path);

@@ -9,7 +9,7 @@
 namespace zarn {
 
 class PollJudge {
-public:
+  public:
     // A poll starts at `now`.
     void poll_starts(uint64_t now);
     // The poll that started last found nothing, at `now`: true if it should rest. A poll
@@ -29,7 +29,7 @@ public:
     static constexpr uint64_t kLateNs = 500;
     static constexpr unsigned kProbeEvery = 4;
 
-private:
+  private:
     void forget_span() { span_start_ns_ = 0; }
 
     uint64_t poll_started_ns_ = 0;  // when the poll under way started

@@ -14,10 +14,10 @@ struct ZARN_Prompt {
     ZARN_HANDLE_STORAGE(zarn::Handle::prompt)
     int x = 0, y = 0, width = 0, height = 0;
     ZARN_Color border = 0, text = 0, background = 0;
-    std::string message;   // valid UTF-8
-    std::string line;      // valid UTF-8, what the user has typed
-    uintptr_t window = 0;  // token of the window the box belongs to (see window_token)
-    unsigned revision = 0; // grows with every change of the line
+    std::string message;    // valid UTF-8
+    std::string line;       // valid UTF-8, what the user has typed
+    uintptr_t window = 0;   // token of the window the box belongs to (see window_token)
+    unsigned revision = 0;  // grows with every change of the line
     bool validated = false;
 
     // Where the shown part of message + line starts, for the text and width it was found for.

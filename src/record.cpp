@@ -59,7 +59,6 @@ void write_text(const std::string& text) {
     }
 }
 
-
 std::string library_path() { return platform::library_file(); }
 
 void write_header() {

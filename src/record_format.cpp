@@ -12,7 +12,7 @@ namespace {
 
 // A reader of one line's fields, each separated by one space.
 class Fields {
-public:
+  public:
     Fields(const char* p, const char* end) : p_(p), end_(end) {}
     bool at_end() const { return p_ == end_; }
     // The next field up to a space or the end.
@@ -51,7 +51,8 @@ public:
         if (!word(w) || w.size() != 16) return false;
         out = 0;
         for (char c : w) {
-            const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                                                : -1;
             if (d < 0) return false;
             out = out << 4 | uint64_t(d);
         }
@@ -78,7 +79,8 @@ public:
                 for (int k = 1; k <= 2; ++k) {
                     const char c = p_[k];
                     const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+                                                               : c >= 'A' && c <= 'F'   ? c - 'A' + 10
+                                                                                        : -1;
                     if (d < 0) return false;
                     value = value * 16 + d;
                 }
@@ -91,7 +93,7 @@ public:
         return false;
     }
 
-private:
+  private:
     void skip() {
         if (p_ < end_ && *p_ == ' ') ++p_;
     }
@@ -254,8 +256,7 @@ std::string record_line(const Record& r) {
         case 't':
         case 'A': std::snprintf(args, sizeof args, " %" PRId64, v[0]); break;
         case 'D':
-            std::snprintf(args, sizeof args, " %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64
-                          " %" PRId64, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+            std::snprintf(args, sizeof args, " %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
             break;
         case 'k':
         case 'b':

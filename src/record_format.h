@@ -25,12 +25,12 @@ struct Record {
     int batch = -1;       // input records only
     int64_t real_ms = 0;  // since the recording started
     std::string call_name;
-    char type = 0;        // K T B M Q X t D k b p W F A d f
-    PlainInput input;     // K T B M Q X
+    char type = 0;           // K T B M Q X t D k b p W F A d f
+    PlainInput input;        // K T B M Q X
     int64_t values[7] = {};  // t: ms; D: date fields; k, b: code, 0|1; p, W: x y; A: result
-    uint64_t hash = 0;    // F
-    std::string text;     // d: which; f: the file's digest
-    std::string path;     // d, f: the path
+    uint64_t hash = 0;       // F
+    std::string text;        // d: which; f: the file's digest
+    std::string path;        // d, f: the path
 };
 
 struct Recording {

@@ -39,7 +39,7 @@ std::string hex16(uint64_t value) {
 // ------------------------------------------------------------------ a recorded session
 
 class RecordedSource : public InputSource {
-public:
+  public:
     RecordedSource(Recording recording, ReplayEngine& engine) : rec_(std::move(recording)), engine_(engine) {
         for (size_t i = 0; i < rec_.records.size(); ++i) {
             const Record& r = rec_.records[i];
@@ -93,8 +93,12 @@ public:
                 case 'k': keys_[int(v[0])] = v[1] != 0; break;
                 case 'b': buttons_[int(v[0])] = v[1] != 0; break;
                 case 'p': pointer_x_ = int(v[0]), pointer_y_ = int(v[1]); break;
-                case 'W': if (r.call == now.call) window_at_call_ = &r; break;
-                case 'A': if (r.call == now.call) audio_at_call_ = &r; break;
+                case 'W':
+                    if (r.call == now.call) window_at_call_ = &r;
+                    break;
+                case 'A':
+                    if (r.call == now.call) audio_at_call_ = &r;
+                    break;
                 default: break;
             }
         }
@@ -180,7 +184,7 @@ public:
         return it == directories_.end() ? std::string() : it->second;
     }
 
-private:
+  private:
     struct Batch {
         uint64_t call;
         int batch;
@@ -193,10 +197,10 @@ private:
     std::vector<size_t> frames_;
     std::map<std::string, std::string> directories_;
 
-public:
+  public:
     std::map<std::string, std::string> files_;  // path: digest
 
-private:
+  private:
     uint64_t last_call_ = 0, seed_ = 0;
     size_t next_batch_ = 0, next_frame_ = 0, answer_ = 0;
     bool taken_this_pump_ = false;
@@ -218,7 +222,7 @@ private:
 constexpr uint64_t kClockOrigin = kNanosecondsPerSecond;
 
 class Engine : public ReplayEngine {
-public:
+  public:
     std::unique_ptr<InputSource> source;
     std::string file_name, out_dir;
     double speed = 0;
@@ -371,8 +375,10 @@ bool start(const std::string& name, const std::string& text, const std::string& 
     const int format = recording_format(text);
     if (format > 0) {
         if (format != kRecordFormat) {
-            report("ZARN_REPLAY : « %s » est un enregistrement au format %d, que cette version de la bibliothèque "
-                   "ne sait pas lire (elle lit le format %d) : rien n'est exécuté", name.c_str(), format, kRecordFormat);
+            report(
+                "ZARN_REPLAY : « %s » est un enregistrement au format %d, que cette version de la bibliothèque "
+                "ne sait pas lire (elle lit le format %d) : rien n'est exécuté",
+                name.c_str(), format, kRecordFormat);
             return false;
         }
         Recording recording;
@@ -399,8 +405,10 @@ bool start(const std::string& name, const std::string& text, const std::string& 
         }
         e->line("relecture de « " + name + " » : scénario");
     } else {
-        report("ZARN_REPLAY : « %s » n'est ni un enregistrement (« ZARN-RECORD 1 ») ni un scénario "
-               "(« ZARN-SCENARIO 1 ») : rien n'est exécuté", name.c_str());
+        report(
+            "ZARN_REPLAY : « %s » n'est ni un enregistrement (« ZARN-RECORD 1 ») ni un scénario "
+            "(« ZARN-SCENARIO 1 ») : rien n'est exécuté",
+            name.c_str());
         return false;
     }
     engine = owned.release();

@@ -58,9 +58,9 @@ enum class Activity : unsigned char {
 
 // Where the program stands, as the engine tells a source.
 struct Moment {
-    uint64_t call = 0;            // the current anchor's number (0 before the first)
-    const char* call_name = "";   // its public name ("ZARN_get_event"...)
-    uint64_t virtual_ns = 0;      // the virtual clock, since the replay began
+    uint64_t call = 0;           // the current anchor's number (0 before the first)
+    const char* call_name = "";  // its public name ("ZARN_get_event"...)
+    uint64_t virtual_ns = 0;     // the virtual clock, since the replay began
     Activity activity = Activity::CALL;
 };
 
@@ -71,7 +71,7 @@ struct DateFields {
 
 // The engine's services that a source may use.
 class ReplayEngine {
-public:
+  public:
     virtual ~ReplayEngine() = default;
     // Saves the frame shown last as DIR/NAME.png (NAME only of [A-Za-z0-9_-]) and adds
     // "checkpoint NAME hachage=<16 hex> virtuel_ms=<N>" to the report.
@@ -84,7 +84,7 @@ public:
 };
 
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
 
     // Once, before the program's first call. The seed of the random generator.

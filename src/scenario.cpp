@@ -60,8 +60,10 @@ int modifier_of(int key) {
         case ZARN_KEYBOARD_RCTRL: return ZARN_KMOD_RCTRL;
         case ZARN_KEYBOARD_LALT: return ZARN_KMOD_LALT;
         case ZARN_KEYBOARD_RALT: return ZARN_KMOD_RALT;
-        case ZARN_KEYBOARD_LMETA: case ZARN_KEYBOARD_LSUPER: return ZARN_KMOD_LMETA;
-        case ZARN_KEYBOARD_RMETA: case ZARN_KEYBOARD_RSUPER: return ZARN_KMOD_RMETA;
+        case ZARN_KEYBOARD_LMETA:
+        case ZARN_KEYBOARD_LSUPER: return ZARN_KMOD_LMETA;
+        case ZARN_KEYBOARD_RMETA:
+        case ZARN_KEYBOARD_RSUPER: return ZARN_KMOD_RMETA;
         case ZARN_KEYBOARD_MODE: return ZARN_KMOD_MODE;
         default: return 0;
     }
@@ -70,7 +72,8 @@ int modifier_of(int key) {
 // The control code that a press of `key` gives, as the input path gives it.
 int control_character(int key) {
     switch (key) {
-        case ZARN_KEYBOARD_RETURN: case ZARN_KEYBOARD_KP_ENTER: return 13;
+        case ZARN_KEYBOARD_RETURN:
+        case ZARN_KEYBOARD_KP_ENTER: return 13;
         case ZARN_KEYBOARD_ESCAPE: return 27;
         case ZARN_KEYBOARD_BACKSPACE: return 8;
         case ZARN_KEYBOARD_TAB: return 9;
@@ -79,10 +82,9 @@ int control_character(int key) {
 }
 
 class ScenarioSource : public InputSource {
-public:
+  public:
     ScenarioSource(sc::Scenario scenario, ReplayEngine& engine)
-        : sc_(std::move(scenario)), engine_(engine), pointer_x_(sc_.header.pointer_x),
-          pointer_y_(sc_.header.pointer_y) {
+        : sc_(std::move(scenario)), engine_(engine), pointer_x_(sc_.header.pointer_x), pointer_y_(sc_.header.pointer_y) {
         const sc::Date& d = sc_.header.date;
         start_seconds_ = days_from_civil(d.year, d.month, d.day) * 86400 + d.hours * 3600 +
                          d.minutes * 60 + d.seconds;
@@ -171,7 +173,7 @@ public:
         return "";
     }
 
-private:
+  private:
     struct Pending {
         uint64_t due_ns;
         std::vector<PlainInput> inputs;
@@ -386,12 +388,12 @@ private:
 
     sc::Scenario sc_;
     ReplayEngine& engine_;
-    size_t step_ = 0;             // the next step to run
-    std::deque<Pending> queue_;   // the inputs of the step under way, not yet delivered
-    uint64_t ready_ns_ = 0;       // the next step runs no earlier
-    uint64_t last_ns_ = 0;        // when the previous step happened (`after` counts from it)
-    bool finished_ = false;       // every step has run
-    uint64_t end_ns_ = 0;         // when the last one was done (the grace counts from it)
+    size_t step_ = 0;            // the next step to run
+    std::deque<Pending> queue_;  // the inputs of the step under way, not yet delivered
+    uint64_t ready_ns_ = 0;      // the next step runs no earlier
+    uint64_t last_ns_ = 0;       // when the previous step happened (`after` counts from it)
+    bool finished_ = false;      // every step has run
+    uint64_t end_ns_ = 0;        // when the last one was done (the grace counts from it)
     bool idle_waiting_ = false;
     uint64_t idle_since_ns_ = 0;
     uint64_t last_frame_ns_ = 0;

@@ -492,7 +492,8 @@ bool parse_step(const std::vector<std::string>& words, Step& step, std::string& 
         return want(1, "type \"TEXTE\"") && unquote(words[1], step.text, error);
     }
     if (verb == "key" || verb == "press" || verb == "release") {
-        step.kind = verb == "key" ? StepKind::KEY : verb == "press" ? StepKind::PRESS : StepKind::RELEASE;
+        step.kind = verb == "key" ? StepKind::KEY : verb == "press" ? StepKind::PRESS
+                                                                    : StepKind::RELEASE;
         return want(1, (verb + " NOM_DE_TOUCHE").c_str()) && step_key(words[1], step, error);
     }
     if (verb == "click") {

@@ -18,13 +18,13 @@ namespace zarn {
 namespace scenario {
 
 // Bounds of what a scenario may hold.
-constexpr size_t kMaxBytes = 1 << 20;       // the whole text
-constexpr size_t kMaxLineBytes = 4096;      // one line
-constexpr size_t kMaxSteps = 100000;        // steps after `---`
-constexpr size_t kMaxNameBytes = 64;        // a checkpoint's name
-constexpr size_t kMaxMasks = 16;            // masks of one checkpoint
-constexpr uint64_t kMaxMs = 86400000;       // any duration or time: one virtual day
-constexpr int kMaxCoordinate = 32767;       // a pointer coordinate, 0 to this
+constexpr size_t kMaxBytes = 1 << 20;   // the whole text
+constexpr size_t kMaxLineBytes = 4096;  // one line
+constexpr size_t kMaxSteps = 100000;    // steps after `---`
+constexpr size_t kMaxNameBytes = 64;    // a checkpoint's name
+constexpr size_t kMaxMasks = 16;        // masks of one checkpoint
+constexpr uint64_t kMaxMs = 86400000;   // any duration or time: one virtual day
+constexpr int kMaxCoordinate = 32767;   // a pointer coordinate, 0 to this
 
 // The start date, as a calendar writes it (month 1 to 12); ZARN_get_date's answers are
 // derived from it (month 0 to 11, day of the week).
@@ -36,10 +36,10 @@ struct Header {
     uint64_t seed = 0;
     Date date;
     int pointer_x = 0, pointer_y = 0;
-    uint64_t gap_ms = 20;            // between two generated inputs
-    uint64_t grace_ms = 10000;       // how long the program may run after the last step
-    uint64_t idle_timeout_ms = 1000; // how long an `idle` waits before going on
-    uint64_t limit_ms = 120000;      // after this, any run stops
+    uint64_t gap_ms = 20;             // between two generated inputs
+    uint64_t grace_ms = 10000;        // how long the program may run after the last step
+    uint64_t idle_timeout_ms = 1000;  // how long an `idle` waits before going on
+    uint64_t limit_ms = 120000;       // after this, any run stops
 };
 
 // A rectangle of a checkpoint's picture that comparisons leave out.
@@ -63,12 +63,12 @@ enum class StepKind : unsigned char {
 
 struct Step {
     StepKind kind = StepKind::IDLE;
-    int line = 0;              // where it is written, from 1
-    std::string text;          // CHECKPOINT: its name; TYPE: the text (valid UTF-8)
-    int key = 0;               // KEY, PRESS, RELEASE: a ZARN_KEYBOARD_* code
-    int x = 0, y = 0;          // CLICK, MOVE
-    int button = 0;            // CLICK: ZARN_BUTTON_LEFT, _MIDDLE or _RIGHT
-    uint64_t ms = 0;           // AFTER, AT
+    int line = 0;      // where it is written, from 1
+    std::string text;  // CHECKPOINT: its name; TYPE: the text (valid UTF-8)
+    int key = 0;       // KEY, PRESS, RELEASE: a ZARN_KEYBOARD_* code
+    int x = 0, y = 0;  // CLICK, MOVE
+    int button = 0;    // CLICK: ZARN_BUTTON_LEFT, _MIDDLE or _RIGHT
+    uint64_t ms = 0;   // AFTER, AT
     // CHECKPOINT, for the grader: a threshold of its own (negative: the grader's), a weight,
     // and the rectangles to leave out.
     double threshold = -1;

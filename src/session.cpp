@@ -66,15 +66,18 @@ __attribute__((constructor(200))) void read_session_environment() {
     const std::string record_file = take_variable("ZARN_RECORD");
     if (replay_file.empty() && record_file.empty()) return;
     if (!platform::sessions_available()) {
-        report("ZARN_RECORD et ZARN_REPLAY ne sont pas disponibles sur cette plateforme : la session se "
-               "déroule normalement");
+        report(
+            "ZARN_RECORD et ZARN_REPLAY ne sont pas disponibles sur cette plateforme : la session se "
+            "déroule normalement");
         return;
     }
     if (!replay_file.empty()) {
         double speed = 0;
         if (!speed_text.empty() && !read_speed(speed_text, speed)) {
-            report("ZARN_REPLAY_SPEED : « %s » n'est pas une vitesse (un nombre de 0 à 1000, 1 pour le rythme "
-                   "enregistré) : rien n'est exécuté", speed_text.c_str());
+            report(
+                "ZARN_REPLAY_SPEED : « %s » n'est pas une vitesse (un nombre de 0 à 1000, 1 pour le rythme "
+                "enregistré) : rien n'est exécuté",
+                speed_text.c_str());
             std::exit(1);
         }
         std::vector<char> bytes;

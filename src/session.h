@@ -26,7 +26,9 @@
 namespace zarn {
 namespace session {
 
-enum class Mode : unsigned char { LIVE, RECORD, REPLAY };
+enum class Mode : unsigned char { LIVE,
+                                  RECORD,
+                                  REPLAY };
 extern Mode mode_value;
 
 inline bool live() { return mode_value == Mode::LIVE; }

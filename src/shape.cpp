@@ -160,7 +160,7 @@ StampBuffer& stamp_buffer() {
 constexpr size_t kStampsKept = size_t(1) << 22;  // 8 MB of stamps
 
 class Mask {
-public:
+  public:
     Mask(const PixelRect& area, ZARN_Color color)
         : area_(area), width_(area.x1 - area.x0 + 1), color_(color), alpha_(alpha_of(color)) {
         StampBuffer& buffer = stamp_buffer();
@@ -209,7 +209,7 @@ public:
         }
     }
 
-private:
+  private:
     void blend(uint32_t& dst) const {
         if (alpha_ == 255) {
             dst = color_;
@@ -255,7 +255,7 @@ i64 ellipse_half_width(i64 a, i64 b, i64 dy) {
     const u128 width_term = u128(2 * a + 1) * u128(2 * a + 1);  // (2a+1)^2 < 2^64
     const u128 height = u128(2 * b + 1);
     const u128 rest = height * height - u128(4) * u128(dy) * u128(dy);  // > 0 since dy <= b
-    const u128 limit = width_term * rest;                              // < 2^128
+    const u128 limit = width_term * rest;                               // < 2^128
     auto inside = [&](i64 dx) { return u128(2 * dx) * u128(2 * dx) * height * height <= limit; };
     // floating estimate, then corrected to the exact value
     const long double estimate =

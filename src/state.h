@@ -21,14 +21,14 @@ struct TextCache;  // rendered lines, kept by text.cpp
 // How fast the library lets a program's loop run (pace.cpp): when the last frame was shown,
 // which inputs came and went since, and the run of empty polls going on.
 struct Pacing {
-    uint64_t refresh_ns = 0;           // one refresh of the window's display
-    uint64_t shown_ns = 0;             // when the last frame was shown (0: none yet)
-    uint64_t inputs_arrived = 0;       // inputs read from the system, counted
-    uint64_t inputs_taken = 0;         // inputs taken from the queue (program, input box or wait)
+    uint64_t refresh_ns = 0;            // one refresh of the window's display
+    uint64_t shown_ns = 0;              // when the last frame was shown (0: none yet)
+    uint64_t inputs_arrived = 0;        // inputs read from the system, counted
+    uint64_t inputs_taken = 0;          // inputs taken from the queue (program, input box or wait)
     uint64_t inputs_taken_at_show = 0;  // inputs_taken when the last frame was shown
-    bool polled_since_show = false;    // ZARN_get_event was called since the last frame
-    PollJudge judge;                   // whether empty polls rest
-    uint64_t host_ns = 0;              // when the host was last let run (the web's event loop)
+    bool polled_since_show = false;     // ZARN_get_event was called since the last frame
+    PollJudge judge;                    // whether empty polls rest
+    uint64_t host_ns = 0;               // when the host was last let run (the web's event loop)
 };
 
 struct Library {
@@ -72,7 +72,9 @@ struct Library {
     // Whose is typed text that finds no key press waiting for it (input_deliver.cpp): none
     // (it came with no key of its own), a press that went out without it, or a repeat of a
     // held key that was dropped.
-    enum class StrayText : unsigned char { KEYLESS, LATE, REPEAT };
+    enum class StrayText : unsigned char { KEYLESS,
+                                           LATE,
+                                           REPEAT };
     StrayText stray_text = StrayText::KEYLESS;
     // Sees every input before it is delivered or waited on; returns true when it took the
     // input for itself (the input boxes use it). Null when no box exists.

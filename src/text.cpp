@@ -21,7 +21,6 @@
 #include "internal.h"
 #include "platform.h"
 
-
 namespace zarn {
 
 constexpr int kDefaultFontSize = 12;
@@ -576,7 +575,9 @@ void ZARN_draw_formatted_text(int x, int y, ZARN_Color color, const char* format
             while (lead > 0 && (uint8_t(text[lead - 1]) & 0xC0) == 0x80) --lead;
             if (lead > 0) {
                 const uint8_t b = uint8_t(text[lead - 1]);
-                const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+                const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3
+                                                : b >= 0xC0   ? 2
+                                                              : 1;
                 if (lead - 1 + need > length) text.resize(lead - 1);
             }
         }

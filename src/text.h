@@ -58,7 +58,10 @@ void draw_text_line(TTF_Font* font, int x, int y, const char* text, ZARN_Color c
 // bits, so that no position or size of int arguments can overflow.
 struct BoxLayout {
     int64_t x = 0, y = 0, width = 0, height = 0;  // outline, outermost pixels included
-    struct Line { std::string text; int64_t x, y; };
+    struct Line {
+        std::string text;
+        int64_t x, y;
+    };
     std::vector<Line> lines;
 };
 // Outline thickness and inner margin between outline and text, in pixels.

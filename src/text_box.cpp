@@ -25,7 +25,7 @@ struct BoxFrame {
     std::string text;                  // the text, valid UTF-8
     int64_t block_x = 0, block_y = 0;  // top-left corner of the block of lines
     int64_t block_width = 0;
-    int64_t pitch = 0;                 // from one line's top to the next one's
+    int64_t pitch = 0;  // from one line's top to the next one's
     int justification = ZARN_TEXT_LEFT;
 };
 

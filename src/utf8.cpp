@@ -15,10 +15,19 @@ size_t utf8_length_at(const unsigned char* s, size_t i, size_t n) {
     size_t length;
     uint32_t code, min;
     if (c < 0x80) return 1;
-    if ((c & 0xE0) == 0xC0) { length = 2; code = c & 0x1F; min = 0x80; }
-    else if ((c & 0xF0) == 0xE0) { length = 3; code = c & 0x0F; min = 0x800; }
-    else if ((c & 0xF8) == 0xF0) { length = 4; code = c & 0x07; min = 0x10000; }
-    else return 0;
+    if ((c & 0xE0) == 0xC0) {
+        length = 2;
+        code = c & 0x1F;
+        min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        length = 3;
+        code = c & 0x0F;
+        min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        length = 4;
+        code = c & 0x07;
+        min = 0x10000;
+    } else return 0;
     if (i + length > n) return 0;
     for (size_t k = 1; k < length; ++k) {
         if ((s[i + k] & 0xC0) != 0x80) return 0;

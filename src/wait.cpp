@@ -25,7 +25,7 @@ void fill_mouse(const InputEvent& event, int* x, int* y) {
 // Waits for the causes, fills the out-parameters of the one that came; returns its kind,
 // ZARN_NONE when the delay ended the wait.
 ZARN_Event wait_and_fill(unsigned causes, int64_t timeout_ms, int* key, int* modifier, int* character,
-                  int* x, int* y) {
+                         int* x, int* y) {
     InputEvent event;
     if (!wait_for_input(causes, timeout_ms, event)) return ZARN_NONE;
     if (event.kind == ZARN_KEY) fill_key(event, key, modifier, character);
@@ -157,7 +157,7 @@ ZARN_Event ZARN_wait_keyboard_or_mouse(int* key, int* modifier, int* character, 
 }
 
 ZARN_Event ZARN_wait_keyboard_or_mouse_or_seconds(int* key, int* modifier, int* character, int* x, int* y,
-                                           int seconds) {
+                                                  int seconds) {
     return zarn::guarded(ZARN_NONE, [&] {
         zarn::session::anchor("ZARN_wait_keyboard_or_mouse_or_seconds");
         return zarn::wait_and_fill(zarn::WAIT_KEY | zarn::WAIT_BUTTON, zarn::milliseconds(seconds), key,

@@ -187,9 +187,10 @@ void change_window_size(int width, int height) {
         return;
     }
     if (!window_size_allowed(width, height)) {
-        report("ZARN_change_window_size : taille %d x %d refusée (de 1 à %d pixels de côté et au plus %lld "
-               "pixels en tout) ; la fenêtre garde sa taille de %d x %d",
-               width, height, kMaxWindowSide, static_cast<long long>(kMaxWindowPixels), lib.canvas.width(), lib.canvas.height());
+        report(
+            "ZARN_change_window_size : taille %d x %d refusée (de 1 à %d pixels de côté et au plus %lld "
+            "pixels en tout) ; la fenêtre garde sa taille de %d x %d",
+            width, height, kMaxWindowSide, static_cast<long long>(kMaxWindowPixels), lib.canvas.width(), lib.canvas.height());
         return;
     }
     // keep what fits of the image, black elsewhere (a new size is no drawing)
@@ -197,8 +198,10 @@ void change_window_size(int width, int height) {
         lib.shown.frame.reserve(size_t(width) * size_t(height));
         lib.canvas.resize(width, height);
     } catch (const std::bad_alloc&) {
-        report("ZARN_change_window_size : mémoire insuffisante pour %d x %d pixels ; la fenêtre garde sa "
-               "taille de %d x %d", width, height, lib.canvas.width(), lib.canvas.height());
+        report(
+            "ZARN_change_window_size : mémoire insuffisante pour %d x %d pixels ; la fenêtre garde sa "
+            "taille de %d x %d",
+            width, height, lib.canvas.width(), lib.canvas.height());
         return;
     }
     SDL_SetWindowSize(lib.window, width, height);

@@ -37,20 +37,20 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata;
 // French reason for a parse failure.
 static const char* parse_status_text(pugi::xml_parse_status status) {
     switch (status) {
-    case pugi::status_out_of_memory: return "mémoire insuffisante";
-    case pugi::status_unrecognized_tag: return "balise non reconnue";
-    case pugi::status_bad_pi: return "instruction de traitement mal formée";
-    case pugi::status_bad_comment: return "commentaire mal formé";
-    case pugi::status_bad_cdata: return "section CDATA mal formée";
-    case pugi::status_bad_doctype: return "déclaration DOCTYPE mal formée";
-    case pugi::status_bad_pcdata: return "texte mal formé";
-    case pugi::status_bad_start_element: return "balise ouvrante mal formée";
-    case pugi::status_bad_attribute: return "attribut mal formé";
-    case pugi::status_bad_end_element: return "balise fermante mal formée";
-    case pugi::status_end_element_mismatch: return "balise fermante qui ne correspond pas";
-    case pugi::status_append_invalid_root: return "racine invalide";
-    case pugi::status_no_document_element: return "aucun élément racine";
-    default: return "erreur d'analyse";
+        case pugi::status_out_of_memory: return "mémoire insuffisante";
+        case pugi::status_unrecognized_tag: return "balise non reconnue";
+        case pugi::status_bad_pi: return "instruction de traitement mal formée";
+        case pugi::status_bad_comment: return "commentaire mal formé";
+        case pugi::status_bad_cdata: return "section CDATA mal formée";
+        case pugi::status_bad_doctype: return "déclaration DOCTYPE mal formée";
+        case pugi::status_bad_pcdata: return "texte mal formé";
+        case pugi::status_bad_start_element: return "balise ouvrante mal formée";
+        case pugi::status_bad_attribute: return "attribut mal formé";
+        case pugi::status_bad_end_element: return "balise fermante mal formée";
+        case pugi::status_end_element_mismatch: return "balise fermante qui ne correspond pas";
+        case pugi::status_append_invalid_root: return "racine invalide";
+        case pugi::status_no_document_element: return "aucun élément racine";
+        default: return "erreur d'analyse";
     }
 }
 

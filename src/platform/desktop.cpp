@@ -143,9 +143,10 @@ bool connection_closed(int fd) {
 // else runs, since anything that touched the display now would end up here again.
 int display_lost(::Display* display) {
     const char* name = display ? DisplayString(display) : nullptr;
-    report("la fenêtre a perdu son écran%s%s%s : la connexion au serveur X est coupée (serveur arrêté ?) ; "
-           "le programme s'arrête",
-           is_set(name) ? " « " : "", is_set(name) ? name : "", is_set(name) ? " »" : "");
+    report(
+        "la fenêtre a perdu son écran%s%s%s : la connexion au serveur X est coupée (serveur arrêté ?) ; "
+        "le programme s'arrête",
+        is_set(name) ? " « " : "", is_set(name) ? name : "", is_set(name) ? " »" : "");
     std::fflush(nullptr);
     _exit(1);
 }

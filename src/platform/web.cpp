@@ -85,4 +85,3 @@ bool sessions_available() { return false; }
 
 }  // namespace platform
 }  // namespace zarn
-

@@ -57,9 +57,10 @@ struct WindowsStart {
     WindowsStart() {
         timeBeginPeriod(1);
         if (program_uses_another_c_runtime())
-            report("ce programme est compilé pour un autre environnement C que la bibliothèque (UCRT ou "
-                   "Visual Studio) : compilez-le avec MinGW-w64 pour msvcrt (MSYS2 MINGW64 ou le MinGW de "
-                   "Code::Blocks), voir LISEZMOI.txt");
+            report(
+                "ce programme est compilé pour un autre environnement C que la bibliothèque (UCRT ou "
+                "Visual Studio) : compilez-le avec MinGW-w64 pour msvcrt (MSYS2 MINGW64 ou le MinGW de "
+                "Code::Blocks), voir LISEZMOI.txt");
     }
     ~WindowsStart() { timeEndPeriod(1); }
 };

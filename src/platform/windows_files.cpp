@@ -57,23 +57,23 @@ std::string with_forward_slashes(std::string path) {
 // errno for the system's last error about a file.
 int errno_from_last_error() {
     switch (GetLastError()) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-    case ERROR_BAD_PATHNAME: return ENOENT;
-    case ERROR_DIRECTORY: return ENOTDIR;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return EACCES;
-    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
-    case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY: return ENOMEM;
-    case ERROR_CANT_RESOLVE_FILENAME: return ELOOP;
-    case ERROR_NOT_READY: return ENXIO;
-    default: return EIO;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_PATHNAME: return ENOENT;
+        case ERROR_DIRECTORY: return ENOTDIR;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return EACCES;
+        case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+        case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY: return ENOMEM;
+        case ERROR_CANT_RESOLVE_FILENAME: return ELOOP;
+        case ERROR_NOT_READY: return ENXIO;
+        default: return EIO;
     }
 }
 
@@ -121,10 +121,10 @@ bool describe_file(int fd, FileKind& kind, uint64_t& size) {
     }
     size = 0;
     switch (GetFileType(handle)) {
-    case FILE_TYPE_PIPE: kind = FileKind::fifo; return true;
-    case FILE_TYPE_CHAR: kind = FileKind::device; return true;
-    case FILE_TYPE_DISK: break;
-    default: kind = FileKind::other; return true;
+        case FILE_TYPE_PIPE: kind = FileKind::fifo; return true;
+        case FILE_TYPE_CHAR: kind = FileKind::device; return true;
+        case FILE_TYPE_DISK: break;
+        default: kind = FileKind::other; return true;
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(handle, &info)) {
@@ -176,7 +176,8 @@ Sint64 SDLCALL handle_size(SDL_RWops* rw) {
 }
 
 Sint64 SDLCALL handle_seek(SDL_RWops* rw, Sint64 offset, int whence) {
-    DWORD method = whence == RW_SEEK_CUR ? FILE_CURRENT : whence == RW_SEEK_END ? FILE_END : FILE_BEGIN;
+    DWORD method = whence == RW_SEEK_CUR ? FILE_CURRENT : whence == RW_SEEK_END ? FILE_END
+                                                                                : FILE_BEGIN;
     LARGE_INTEGER distance, position;
     distance.QuadPart = offset;
     if (!SetFilePointerEx(rwops_handle(rw), distance, &position, method)) return SDL_SetError("SetFilePointerEx");

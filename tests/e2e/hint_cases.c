@@ -20,18 +20,18 @@ int main(int argc, char** argv) {
     ZARN_wait_seconds(1);
     ZARN_wait_seconds(0);
     fputs("après les attentes\n", stderr); /* the hint came before, not at the end */
-#elif HINT_CASE == 2 /* draws, frees the window and ends */
+#elif HINT_CASE == 2                       /* draws, frees the window and ends */
     ZARN_draw_filled_rectangle(10, 10, 50, 50, ZARN_rgba(255, 0, 0, 255));
     ZARN_free_window();
-#elif HINT_CASE == 3 /* draws and returns with the window open */
+#elif HINT_CASE == 3                       /* draws and returns with the window open */
     ZARN_draw_line(0, 0, 100, 100, ZARN_rgba(0, 255, 0, 255));
-#elif HINT_CASE == 4 /* draws, then an event loop that never shows, after a size change */
+#elif HINT_CASE == 4                       /* draws, then an event loop that never shows, after a size change */
     ZARN_draw_text(10, 10, "Bonjour !", ZARN_rgba(255, 0, 255, 255));
     ZARN_change_window_size(400, 300);
     poll_for(2500);
     fputs("après la boucle\n", stderr); /* the hint came before, not at the end */
     ZARN_free_window();
-#elif HINT_CASE == 5 /* draws, polls briefly, then shows: never told */
+#elif HINT_CASE == 5                       /* draws, polls briefly, then shows: never told */
     ZARN_draw_text(10, 10, "Bonjour !", ZARN_rgba(255, 0, 255, 255));
     poll_for(400);
     ZARN_actualise_window();
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     ZARN_draw_text(10, 40, "encore", ZARN_rgba(255, 0, 255, 255));
     ZARN_wait_seconds(0);
     ZARN_free_window();
-#elif HINT_CASE == 6 /* draws nothing, changes its size and waits: never told */
+#elif HINT_CASE == 6                       /* draws nothing, changes its size and waits: never told */
     ZARN_change_window_size(400, 300);
     ZARN_wait_seconds(1);
     poll_for(1500);

@@ -32,7 +32,7 @@ namespace e2e {
 // into with the library's own calls. It is created at construction, width x height, and freed
 // at destruction; only one can exist at a time, as the library has one window.
 class Reference {
-public:
+  public:
     Reference(int width, int height) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ZARN_create_window("reference", "reference", width, height);

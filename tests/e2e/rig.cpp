@@ -192,7 +192,10 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 // Decodes one UTF-8 character of `s` at `i` (advancing it); U+FFFD on a bad sequence.
 uint32_t next_code_point(const std::string& s, size_t& i) {
     unsigned char c = s[i++];
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1
+                           : (c >> 4) == 14  ? 2
+                           : (c >> 3) == 30  ? 3
+                                             : -1;
     if (extra < 0) return 0xFFFD;
     uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
     for (int k = 0; k < extra; ++k) {
@@ -1185,7 +1188,8 @@ void save_output_screenshot(const std::string& name, const std::string& output, 
                 const int px = pad + x, py = pad + int(i) * skip + y;
                 if (px >= image.width || py >= image.height) continue;
                 const uint32_t a = reinterpret_cast<const uint32_t*>(
-                                       static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch)[x] >> 24;
+                                       static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch)[x] >>
+                                   24;
                 Rgb& p = image.pixels[size_t(py) * image.width + px];
                 p = Rgb(uint8_t((ink.r * a + p.r * (255 - a)) / 255), uint8_t((ink.g * a + p.g * (255 - a)) / 255),
                         uint8_t((ink.b * a + p.b * (255 - a)) / 255));
@@ -1412,7 +1416,8 @@ std::string Program::describe() {
             << ")";
     out << " after " << format_seconds(std::chrono::duration<double>(ended_at_ - started_).count());
     std::string err = read_file(directory_ + "/stderr");
-    if (!err.empty()) out << ", standard error:\n" << err;
+    if (!err.empty()) out << ", standard error:\n"
+                          << err;
     return out.str();
 }
 

@@ -145,7 +145,8 @@ bool shade_of(Rgb c, Rgb pixel);
 // with the gallery's, pixel for pixel, and a difference is a failure, so that what the examples
 // draw cannot drift from the gallery unseen; one that `varies` (it shows the time, chance or
 // the folder it runs in) is not compared.
-enum class Picture { fixed, varies };
+enum class Picture { fixed,
+                     varies };
 
 // A picture of a program's terminal output (light text on a dark background, in a monospace
 // font), for the examples that open no window: written or compared as above.
@@ -173,7 +174,7 @@ struct DisplayOptions {
 // of the rig, so that windows get frames, a close button, focus and full screen. The
 // destructor stops openbox and Xvfb.
 class Display {
-public:
+  public:
     // `timeout` bounds the start of Xvfb and of openbox, each.
     explicit Display(double timeout = 15, const DisplayOptions& options = {});
     ~Display();
@@ -208,7 +209,7 @@ public:
     // Input that goes to whichever window has the focus or lies under the pointer.
     // Keys are named as X key symbols: "a", "A", "Return", "Escape", "space", "F1",
     // "Shift_L", "eacute"...; a name that is not a key symbol throws Failure.
-    void key(const std::string& keysym);          // press then release
+    void key(const std::string& keysym);  // press then release
     void press_key(const std::string& keysym);
     void release_key(const std::string& keysym);
     // Types a UTF-8 text: for each character, the key that the current layout gives it is
@@ -242,7 +243,7 @@ public:
     // talks to the server may be called afterwards.
     void end_server();
 
-private:
+  private:
     friend class Window;
     friend class Program;
     void stop();
@@ -270,7 +271,7 @@ private:
 // input operations are in the window's drawing area (as the program sees them); the rig turns
 // them into root coordinates, since the window manager places and frames the window.
 class Window {
-public:
+  public:
     // `title` names the window in failure messages once it is gone.
     Window(Display& display, XWindowId id, std::string title = "")
         : display_(&display), id_(id), title_(std::move(title)) {}
@@ -325,7 +326,7 @@ public:
     // Waits until the window is gone (destroyed or unmapped); throws after `timeout`.
     void wait_gone(double timeout = 5) const;
 
-private:
+  private:
     void ensure_active();
     std::string label() const;  // "the window \"title\"", for messages
     Display* display_;
@@ -336,7 +337,8 @@ private:
 // ------------------------------------------------------------------ programs
 // How the program's audio goes: nowhere (SDL's dummy driver), or into a file of the program's
 // private temporary directory (SDL's disk driver; see Program::audio_file()).
-enum class Audio { dummy, disk };
+enum class Audio { dummy,
+                   disk };
 
 // How a program ended.
 struct Exit {
@@ -350,7 +352,7 @@ struct Exit {
 // standard output and error go to files of a private temporary directory and are read once
 // the program has ended. The destructor kills it if it still runs and removes the directory.
 class Program {
-public:
+  public:
     // `environment` adds, replaces ("NAME=value") or removes ("NAME") variables for this
     // program. A `name` with a slash is the path of a program (a test's own), run as is with
     // `arguments`.
@@ -390,7 +392,7 @@ public:
     // "name: still running" or "name: exit status 3, standard error: ...", for messages.
     std::string describe();
 
-private:
+  private:
     bool reap(bool block);
     std::string name_;
     std::string directory_;

@@ -384,7 +384,8 @@ TEST(SoundExample, EachKeyPlaysTheGallopAndEscapeEnds) {
     EXPECT_LT(longest_quiet(blocks, first, second_key + gallop - 0.6, 20), 0.3)
         << "the first play was cut by the second";
     EXPECT_GT(longest_quiet(blocks, second_key + gallop + 0.3, escape - 0.1, 20),
-              escape - second_key - gallop - 0.6) << "sound after the plays ended";
+              escape - second_key - gallop - 0.6)
+        << "sound after the plays ended";
 }
 
 TEST(SoundExample, WithoutAudioOutputTheExampleSaysSoAndEndsWithStatusOne) {

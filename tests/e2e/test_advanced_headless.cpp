@@ -70,7 +70,7 @@ struct TempDir {
 // Runs bin/<name> in `directory`, with the environment of the tests less any display and
 // with the `changes` ("NAME=value") applied; kills it after `timeout` seconds.
 Outcome run_program(const std::string& name, const std::string& directory,
-                const std::vector<std::string>& changes = {}, double timeout = 20) {
+                    const std::vector<std::string>& changes = {}, double timeout = 20) {
     TempDir capture;
     const std::string out = capture.path + "/stdout", err = capture.path + "/stderr";
     const std::string program = e2e::bin_directory() + "/" + name;
@@ -170,7 +170,11 @@ TEST(ReadXmlFile, PrintsTheThreeValuesOfTheRepositorysFile) {
 }
 
 TEST(ReadXmlFile, PrintsWhatItsWorkingDirectorysFileHolds) {
-    struct Case { const char* what; std::string file; std::string want; };
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string want;
+    };
     const Case cases[] = {
         {"other values, the real with more digits",
          "<informations><reel_prefere>3.14159265</reel_prefere>"
@@ -201,7 +205,12 @@ TEST(ReadXmlFile, PrintsWhatItsWorkingDirectorysFileHolds) {
 }
 
 TEST(ReadXmlFile, CorruptOrMissingFileGivesTheMessageAndStatusOne) {
-    struct Case { const char* what; std::string file; bool write; const char* error; };
+    struct Case {
+        const char* what;
+        std::string file;
+        bool write;
+        const char* error;
+    };
     const Case cases[] = {
         // a well-formed file without the element: the message alone, nothing on stderr
         {"element missing", fixture("missing_element.xml"), true, nullptr},
@@ -225,7 +234,8 @@ TEST(ReadXmlFile, CorruptOrMissingFileGivesTheMessageAndStatusOne) {
         if (c.error) {
             EXPECT_EQ(count_lines(run.error), 1) << c.what << ": " << run.error;
             EXPECT_NE(run.error.find("./data/configuration_files/informations.xml"),
-                      std::string::npos) << run.error;
+                      std::string::npos)
+                << run.error;
             EXPECT_NE(run.error.find(c.error), std::string::npos) << run.error;
         } else {
             EXPECT_EQ(run.error, "") << c.what;
@@ -269,7 +279,7 @@ TEST(Paths, PrintsItsThirteenLinesFromTheRepositoryRoot) {
     struct stat info {};
     const bool exists = stat((root + "/data/images/creature.png").c_str(), &info) == 0;
     const Outcome run = run_program("advanced_12_paths", root,
-                                {"HOME=/home/eleve", "TMPDIR=" + temporary.path});
+                                    {"HOME=/home/eleve", "TMPDIR=" + temporary.path});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, expected_paths_output(root, temporary.path, "/home/eleve", exists,
                                                 exists && S_ISREG(info.st_mode),
@@ -281,7 +291,11 @@ TEST(Paths, PrintsItsThirteenLinesFromTheRepositoryRoot) {
 }
 
 TEST(Paths, PrintsItsThirteenLinesFromElsewhere) {
-    struct Case { const char* what; const char* make; bool exists, file, directory; };
+    struct Case {
+        const char* what;
+        const char* make;
+        bool exists, file, directory;
+    };
     const Case cases[] = {
         {"with the image", "file", true, true, false},
         {"without data", nullptr, false, false, false},
@@ -297,7 +311,7 @@ TEST(Paths, PrintsItsThirteenLinesFromElsewhere) {
         // TMPDIR names nothing: the library falls back to /tmp; HOME is empty: the user
         // database gives the home directory.
         const Outcome run = run_program("advanced_12_paths", dir.path,
-                                    {"TMPDIR=/pas/de/repertoire/zarn", "HOME="});
+                                        {"TMPDIR=/pas/de/repertoire/zarn", "HOME="});
         EXPECT_EQ(run.status, 0) << c.what;
         EXPECT_EQ(run.output, expected_paths_output(dir.path, "/tmp", home_in_user_database(),
                                                     c.exists, c.file, c.directory))

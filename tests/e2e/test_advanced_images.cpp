@@ -94,10 +94,10 @@ TEST(AdvancedTransparency, EachColumnTreatsAlphaItsOwnWay) {
 
 // Places of data/images/map.png (960 x 720) and their colours there.
 constexpr int kMapWidth = 960, kMapHeight = 720;
-constexpr int kParisX = 426, kParisY = 153;     // France
-constexpr int kRomeX = 727, kRomeY = 426;       // Italy
-constexpr int kSeaX = 500, kSeaY = 516;         // the Mediterranean, zone 0
-constexpr int kCorsicaX = 623, kCorsicaY = 424; // France too
+constexpr int kParisX = 426, kParisY = 153;      // France
+constexpr int kRomeX = 727, kRomeY = 426;        // Italy
+constexpr int kSeaX = 500, kSeaY = 516;          // the Mediterranean, zone 0
+constexpr int kCorsicaX = 623, kCorsicaY = 424;  // France too
 const Rgb kFrance(176, 150, 216), kItaly(138, 196, 116), kSea(163, 204, 235);
 const Rgb kBrown(165, 42, 42);
 

@@ -19,7 +19,10 @@ bool green_shade(Rgb c) { return e2e::shade_of(e2e::kGreen, c); }
 // first and last columns (above and below) and rows (left and right), in pure green, with
 // black on both sides of it along its run (2 pixels towards the rectangle, 1 beyond).
 void expect_ticks(const Image& image, const Rect& r, const std::string& what) {
-    struct Tick { int x, y, dx, dy; const char* name; };
+    struct Tick {
+        int x, y, dx, dy;
+        const char* name;
+    };
     const Tick ticks[] = {
         {r.x, r.y, 0, -1, "above the top-left corner"},
         {r.right(), r.y, 0, -1, "above the top-right corner"},

@@ -136,7 +136,8 @@ TEST(BeginnerLibraryInformations, ShowsTheWholeTextInsideTheWindowUntilEscape) {
     // Green text on black only (the box's outline and background are black too).
     EXPECT_EQ(shown.count_where([](e2e::Rgb c) {
         return c != e2e::kBlack && !e2e::shade_of(e2e::kGreen, c);
-    }), 0);
+    }),
+              0);
     // The text lies inside a box at (10, 10) that fits the window: outline (1 pixel) and
     // margin (4 pixels) inside 640 x 480.
     const e2e::Rect text = shown.bounds_where([](e2e::Rgb c) { return e2e::shade_of(e2e::kGreen, c); });

@@ -20,11 +20,11 @@
 
 namespace {
 
+using e2e::differences;
 using e2e::Image;
 using e2e::Rect;
-using e2e::Rgb;
 using e2e::Reference;
-using e2e::differences;
+using e2e::Rgb;
 
 // Input that a user might give during a timed display.
 void fidget(e2e::Window& window) {
@@ -129,7 +129,10 @@ Image mouse_screen(bool with_circle, int x, int y) {
     return reference.image();
 }
 
-struct Click { int x, y; const char* what; };
+struct Click {
+    int x, y;
+    const char* what;
+};
 
 class Mouse : public ::testing::TestWithParam<Click> {};
 
@@ -219,13 +222,17 @@ TEST(ColorCatalogue, ClickedCellsPrintTheirNamesAndOtherClicksNothing) {
 
     // A click on a cell (or right of the grid, which names the first cell of the next row)
     // shows the name in a box at the top-left corner; the next click removes the box.
-    struct NamedClick { int x, y; size_t cell; };
+    struct NamedClick {
+        int x, y;
+        size_t cell;
+    };
     const NamedClick named[] = {
-        {0, 0, 0},      // the first cell
+        {0, 0, 0},        // the first cell
         {510, 465, 751},  // the last one, row 27, column 22
-        {630, 0, 27},   // right of row 0: the first cell of row 1
+        {630, 0, 27},     // right of row 0: the first cell of row 1
         {630, 442, 729},  // right of row 26: the first cell of row 27
-        {25, 0, 1}, {48, 16, 2},  // the two forms of a name, side by side
+        {25, 0, 1},
+        {48, 16, 2},  // the two forms of a name, side by side
     };
     std::string printed;
     for (const NamedClick& c : named) {

@@ -21,12 +21,12 @@
 
 namespace {
 
-using e2e::Image;
-using e2e::Rect;
-using e2e::Rgb;
-using e2e::Reference;
 using e2e::differences;
 using e2e::expect_shows;
+using e2e::Image;
+using e2e::Rect;
+using e2e::Reference;
+using e2e::Rgb;
 
 // ------------------------------------------------------------------ keyboard
 
@@ -108,7 +108,7 @@ const char* const kScreens[4] = {
 
 // A running beginner_8_mouse_keyboard_timer and the four screens it should show.
 class Waits {
-public:
+  public:
     Waits() : program_(display_, "beginner_8_mouse_keyboard_timer") {
         Reference reference(640, 480);
         for (const char* text : kScreens) {
@@ -170,7 +170,7 @@ public:
         EXPECT_EQ(program_.standard_error(), "");
     }
 
-private:
+  private:
     e2e::Display display_;
     e2e::Program program_;
     std::vector<Image> screens_;

@@ -92,7 +92,7 @@ const Rect kPictureBox{689, 41, 294, 220};
 
 struct Row {
     Rect badge;
-    int level = -1;       // 0 beginner, 1 medium, 2 advanced; -1 for a grey badge
+    int level = -1;                                          // 0 beginner, 1 medium, 2 advanced; -1 for a grey badge
     Rect band() const { return {0, badge.y - 2, 700, 17}; }  // the whole row
     int x() const { return badge.x + badge.width / 2; }
     int y() const { return badge.y + badge.height / 2; }
@@ -145,7 +145,8 @@ void expect_list(const Image& image, const std::string& bin) {
         const Row& row = rows[i];
         EXPECT_EQ(row.badge.height, 13);
         if (built(bin, kPrograms[i])) {
-            EXPECT_EQ(row.level, i < 10 ? 0 : i < 20 ? 1 : 2);
+            EXPECT_EQ(row.level, i < 10 ? 0 : i < 20 ? 1
+                                                     : 2);
             EXPECT_GT(count_ink(image, e2e::kWhite, row_text(row)), 20) << "white title";
             EXPECT_GT(count_ink(image, kStatusText, row_text(row)), 20) << "its line";
         } else {
@@ -320,7 +321,7 @@ TEST(Browser, RunsExamplesChosenWithTheKeysAndQuitsOnEscape) {
 // The browser started by hand: from a copy of the bin directory, with a working directory of
 // the test's own (the rig starts programs from bin/ and the repository root only).
 class StartedBrowser {
-public:
+  public:
     StartedBrowser(const e2e::Display& display, const std::string& program, const std::string& cwd,
                    const std::string& output) {
         pid_ = fork();
@@ -357,7 +358,7 @@ public:
         return ended_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     int status_ = 0;
     bool ended_ = false;
@@ -510,7 +511,8 @@ TEST(Browser, ShowsTheSourceOfAnExamplePagedWithTheKeysBesideItsCommands) {
     window.key("End");
     Image last = window.wait_until([&](const Image& i) {
         return i.crop(kCodeArea).pixels != second.crop(kCodeArea).pixels;
-    }, "the last page");
+    },
+                                   "the last page");
     EXPECT_EQ(numbered_lines(last), page) << "the last page is full, ending on the last line";
     window.key("Home");
     window.wait_until([&](const Image& i) { return i.crop(kCodeArea).pixels == code.pixels; }, "the first page again");
@@ -633,7 +635,8 @@ TEST(Browser, ShowsWhatAnExamplePrintsAndAWindowlessOnesOutputInPlaceOfAPicture)
     };
     const Rgb kPictureColor(30, 140, 200);
     for (const auto& script : scripts) {
-        std::ofstream(bin / script[0]) << "#!/bin/sh\n" << script[1];
+        std::ofstream(bin / script[0]) << "#!/bin/sh\n"
+                                       << script[1];
         fs::permissions(bin / script[0], fs::perms::owner_all);
         Image picture;
         picture.width = 64;
@@ -711,7 +714,8 @@ TEST(Browser, StartedFromAnotherFolderFindsTheRepositoryAndRunsTheExamplesThere)
         Image picture = i.crop({kPanel.x + 4, 44, kPanel.width - 10, 214});
         long colourful = picture.count_where([](Rgb p) { return p != Rgb(22, 26, 36) && !(p == e2e::kBlack); });
         return in_selection(i, rows[25]) && colourful > 5000;
-    }, "the picture of the image example");
+    },
+                      "the picture of the image example");
 
     // The example runs from the repository root, and finds its image there.
     window.click(rows[25].x(), rows[25].y());

@@ -34,7 +34,10 @@ bool valid_utf8(const std::string& text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     for (size_t i = 0, n = text.size(); i < n;) {
         const unsigned char c = s[i];
-        const size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        const size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2
+                                         : (c & 0xF0) == 0xE0   ? 3
+                                         : (c & 0xF8) == 0xF0   ? 4
+                                                                : 0;
         if (length == 0 || i + length > n || (length == 2 && c < 0xC2)) return false;
         for (size_t k = 1; k < length; ++k)
             if ((s[i + k] & 0xC0) != 0x80) return false;
@@ -48,7 +51,8 @@ bool valid_utf8(const std::string& text) {
 ::testing::AssertionResult library_lines_only(const std::string& error, size_t count) {
     const std::vector<std::string> lines = lines_of(error);
     if (lines.size() != count)
-        return ::testing::AssertionFailure() << lines.size() << " lines instead of " << count << ":\n" << error;
+        return ::testing::AssertionFailure() << lines.size() << " lines instead of " << count << ":\n"
+                                             << error;
     for (const std::string& line : lines) {
         if (line.compare(0, 7, "ZARN : ") != 0 || !valid_utf8(line))
             return ::testing::AssertionFailure() << "not a line of the library: " << line;
@@ -150,7 +154,7 @@ TEST(DisplayConnection, ServerThatEndsUnderTheWindowIsOneFrenchLineAndStatusOne)
         const char* title;
     };
     const Case kCases[] = {
-        {"beginner_1_hello_world", "beginner - 1 - hello world"},   // in ZARN_wait_seconds
+        {"beginner_1_hello_world", "beginner - 1 - hello world"},      // in ZARN_wait_seconds
         {"medium_1_keyboard_events", "medium - 1 - keyboard events"},  // polling ZARN_get_event
     };
     for (const Case& c : kCases) {
@@ -176,18 +180,13 @@ TEST(DisplayConnection, WindowThatCannotOpenSaysWhyInFrench) {
         const char* what;
         std::string program;
         std::vector<std::string> arguments, environment;
-        size_t lines;        // the font's own line comes before the window's
-        std::string cause;   // after "impossible d'ouvrir la fenêtre : "
+        size_t lines;       // the font's own line comes before the window's
+        std::string cause;  // after "impossible d'ouvrir la fenêtre : "
     };
     const Case kCases[] = {
-        {"no descriptor left, the X server named by DISPLAY alone", ZARN_DISPLAY_CASE, {"fonts", "32"},
-         {"SDL_VIDEODRIVER"}, 2,
-         "trop de fichiers ouverts pour se connecter à l'écran « " + display.name() +
-             " » (limite de 32 fichiers ouverts à la fois atteinte)"},
-        {"DISPLAY names no server", "beginner_1_hello_world", {}, {"SDL_VIDEODRIVER", "DISPLAY=:64999"}, 1,
-         "impossible de se connecter au serveur X de l'écran « :64999 » (variable DISPLAY)"},
-        {"SDL_VIDEODRIVER names no driver", "beginner_1_hello_world", {}, {"SDL_VIDEODRIVER=zarn_aucun"}, 1,
-         "le pilote vidéo « zarn_aucun » demandé par la variable SDL_VIDEODRIVER n'a pas pu démarrer"},
+        {"no descriptor left, the X server named by DISPLAY alone", ZARN_DISPLAY_CASE, {"fonts", "32"}, {"SDL_VIDEODRIVER"}, 2, "trop de fichiers ouverts pour se connecter à l'écran « " + display.name() + " » (limite de 32 fichiers ouverts à la fois atteinte)"},
+        {"DISPLAY names no server", "beginner_1_hello_world", {}, {"SDL_VIDEODRIVER", "DISPLAY=:64999"}, 1, "impossible de se connecter au serveur X de l'écran « :64999 » (variable DISPLAY)"},
+        {"SDL_VIDEODRIVER names no driver", "beginner_1_hello_world", {}, {"SDL_VIDEODRIVER=zarn_aucun"}, 1, "le pilote vidéo « zarn_aucun » demandé par la variable SDL_VIDEODRIVER n'a pas pu démarrer"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);

@@ -17,7 +17,7 @@ const std::string kHint =
 struct HintCase {
     const char* program;
     const char* what;
-    const char* error;    // what it writes itself on standard error, after the hint if told
+    const char* error;  // what it writes itself on standard error, after the hint if told
     bool told;
     double most_seconds;  // the program's own run, which the hint must not lengthen
 };

@@ -15,12 +15,12 @@
 
 namespace {
 
-using e2e::Image;
-using e2e::Rect;
-using e2e::Rgb;
-using e2e::Reference;
 using e2e::differences;
 using e2e::expect_shows;
+using e2e::Image;
+using e2e::Rect;
+using e2e::Reference;
+using e2e::Rgb;
 
 // True when the window shows `want` now and still 0.3 s later: an input changed nothing.
 void expect_unchanged(e2e::Program& program, const e2e::Window& window, const Image& want,
@@ -121,7 +121,9 @@ TEST(MediumMouseEvents, CountsMotionsLabelsThePointerAndEndsOnAClick) {
 
     // each motion adds one, however far it goes; the label is drawn at the pointer, even
     // where it runs out of the window
-    struct Move { int x, y; };
+    struct Move {
+        int x, y;
+    };
     const Move moves[] = {{100, 200}, {101, 200}, {500, 30}, {615, 452}, {639, 459}, {320, 230}};
     int count = 0;
     for (const Move& m : moves) {

@@ -21,11 +21,11 @@
 
 namespace {
 
+using e2e::differences;
 using e2e::Image;
 using e2e::Rect;
-using e2e::Rgb;
 using e2e::Reference;
-using e2e::differences;
+using e2e::Rgb;
 
 // ------------------------------------------------------------------ exit function
 
@@ -183,17 +183,17 @@ TEST(MediumColors, PressesPickTheColourUnderThePointerPrintItAndRedraw) {
     // after each.
     const Rgb kRed(255, 0, 0), kGrey(85, 85, 85), kPurple(128, 0, 128);
     const Pick picks[] = {
-        {100, 300, 1, kRed},               // the red corner
-        {200, 100, 1, e2e::kGreen},        // the green corner
-        {300, 300, 3, e2e::kBlue},         // the blue corner, with the right button
-        {200, 233, 1, kGrey},              // the middle
-        {200, 300, 2, kPurple},            // the middle of the edge R-B (halves to even), middle button
-        {200, 301, 1, e2e::kBlack},        // just below that edge: outside
-        {100, 300, 1, kRed},               // red again
-        {320, 460, 1, Rgb(128, 0, 0)},     // the bar: half of the saturated red, rounded
-        {580, 40, 1, e2e::kBlack},         // over the pointer box: the geometry there is black
-        {200, 233, 1, kGrey},              // grey: the bar goes to white
-        {639, 479, 1, e2e::kWhite},        // the bar's last column: 254.6 rounds to 255
+        {100, 300, 1, kRed},            // the red corner
+        {200, 100, 1, e2e::kGreen},     // the green corner
+        {300, 300, 3, e2e::kBlue},      // the blue corner, with the right button
+        {200, 233, 1, kGrey},           // the middle
+        {200, 300, 2, kPurple},         // the middle of the edge R-B (halves to even), middle button
+        {200, 301, 1, e2e::kBlack},     // just below that edge: outside
+        {100, 300, 1, kRed},            // red again
+        {320, 460, 1, Rgb(128, 0, 0)},  // the bar: half of the saturated red, rounded
+        {580, 40, 1, e2e::kBlack},      // over the pointer box: the geometry there is black
+        {200, 233, 1, kGrey},           // grey: the bar goes to white
+        {639, 479, 1, e2e::kWhite},     // the bar's last column: 254.6 rounds to 255
     };
     std::vector<Rgb> bases;
     Rgb base = e2e::kBlack;

@@ -22,12 +22,12 @@
 
 namespace {
 
-using e2e::Image;
-using e2e::Rect;
-using e2e::Rgb;
-using e2e::Reference;
 using e2e::differences;
 using e2e::expect_shows;
+using e2e::Image;
+using e2e::Rect;
+using e2e::Reference;
+using e2e::Rgb;
 
 // ------------------------------------------------------------------ full screen
 
@@ -190,10 +190,8 @@ TEST(LibraryFullScreen, MousePositionsAreInDrawingAreaPixels) {
         display.release_button(1);
         int button = 0, state = -1;
         x = y = -1;
-        pump_until([&] {
-            return ZARN_get_event(nullptr, nullptr, nullptr, nullptr, nullptr, &x, &y, &button, &state) ==
-                   ZARN_MOUSE_BUTTON;
-        }, [&] { return "the click " + last(); });
+        pump_until([&] { return ZARN_get_event(nullptr, nullptr, nullptr, nullptr, nullptr, &x, &y, &button, &state) ==
+                                ZARN_MOUSE_BUTTON; }, [&] { return "the click " + last(); });
         EXPECT_EQ(x, c.x) << "click " << what.str();
         EXPECT_EQ(y, c.y) << "click " << what.str();
         EXPECT_EQ(button, ZARN_BUTTON_LEFT);
@@ -253,12 +251,10 @@ TEST(MediumKeyboardAccents, DrawsTheTypedCharacterAndEndsTwoSecondsAfterEscape) 
 Image device_screen(Reference& reference, bool a_held, int x, int y, bool left_held) {
     reference.clear();
     const ZARN_Color green = ZARN_rgba(0, 255, 0, 255);
-    ZARN_draw_text(0, 20, a_held ? "L'utilisateur est en train d'appuyer sur la touche a"
-                                 : "L'utilisateur n'est pas en train d'appuyer sur la touche a", green);
+    ZARN_draw_text(0, 20, a_held ? "L'utilisateur est en train d'appuyer sur la touche a" : "L'utilisateur n'est pas en train d'appuyer sur la touche a", green);
     const std::string position = "Position de la souris : (" + std::to_string(x) + ", " + std::to_string(y) + ")";
     ZARN_draw_text(0, 40, position.c_str(), green);
-    ZARN_draw_text(0, 60, left_held ? "L'utilisateur est en train de cliquer sur le bouton gauche de la souris."
-                                    : "L'utilisateur n'est pas en train de cliquer sur le bouton gauche de la souris.",
+    ZARN_draw_text(0, 60, left_held ? "L'utilisateur est en train de cliquer sur le bouton gauche de la souris." : "L'utilisateur n'est pas en train de cliquer sur le bouton gauche de la souris.",
                    green);
     return reference.image();
 }

@@ -121,8 +121,8 @@ TEST(Prompt, BackspaceOverAnAccentedLetterRemovesItWhole) {
     EXPECT_TRUE(same(straight.echo, edited.echo));
     const Rect echo_ink = straight.echo.bounds_where(green_ink);
     ASSERT_FALSE(echo_ink.empty()) << "no echo";
-    EXPECT_LE(echo_ink.x, 12);             // at x = 10
-    EXPECT_GE(echo_ink.y + kEcho.y, 80);   // at y = 80
+    EXPECT_LE(echo_ink.x, 12);            // at x = 10
+    EXPECT_GE(echo_ink.y + kEcho.y, 80);  // at y = 80
     EXPECT_LE(echo_ink.y + kEcho.y, 83);
 
     // accents are drawn: the same letters without them look otherwise
@@ -175,15 +175,15 @@ TEST(Prompt, ACharacterTypedWithNoKeyOfItsOwnGoesIntoTheLine) {
 
 // ------------------------------------------------------------------ medium 3
 const Rect kLeftBoxInside{11, 101, 198, 28};
-const Rect kUnderLeft{10, 146, 205, 24};   // texte1 at (10, 150)
-const Rect kUnderRight{220, 146, 205, 24}; // texte2 at (220, 150)
+const Rect kUnderLeft{10, 146, 205, 24};    // texte1 at (10, 150)
+const Rect kUnderRight{220, 146, 205, 24};  // texte2 at (220, 150)
 
 TEST(PromptEvents, OnlyQuitExactlyInTheRightHandBoxEndsTheProgram) {
     e2e::Display display;
     e2e::Program program(display, "medium_3_prompt_events");
     e2e::Window window = display.find_window("medium - 3 - prompt events", program);
     Image start = window.capture();
-    EXPECT_EQ(start.at(10, 100), e2e::kGreen);   // the boxes' outlines
+    EXPECT_EQ(start.at(10, 100), e2e::kGreen);  // the boxes' outlines
     EXPECT_EQ(start.at(220, 100), e2e::kGreen);
     EXPECT_EQ(start.count_where(e2e::not_black, kUnderLeft), 0) << "nothing under the boxes at first";
     EXPECT_EQ(start.count_where(e2e::not_black, kUnderRight), 0);
@@ -221,7 +221,7 @@ TEST(PromptEvents, OnlyQuitExactlyInTheRightHandBoxEndsTheProgram) {
 }
 
 // ------------------------------------------------------------------ medium 4
-const Rect kCounters{0, 38, 640, 60};   // the three counter lines, at y 40, 60 and 80
+const Rect kCounters{0, 38, 640, 60};  // the three counter lines, at y 40, 60 and 80
 const Rect kKeyLine{0, 38, 640, 20};
 const Rect kClickLine{0, 78, 640, 20};
 const Rect kUnderBox1{10, 138, 205, 20};  // texte1 at (10, 140)
@@ -233,7 +233,7 @@ TEST(MixedEvents, NothingIsDeliveredWhileABoxHasTheKeyboard) {
     Image start = window.capture();
     EXPECT_EQ(start.at(10, 100), e2e::kBlue);  // the boxes' outlines
     EXPECT_EQ(start.at(220, 100), e2e::kBlue);
-    EXPECT_EQ(start.at(10, 160), e2e::kRed);   // the explanation box
+    EXPECT_EQ(start.at(10, 160), e2e::kRed);  // the explanation box
 
     // a key press is counted
     window.key("a");

@@ -35,8 +35,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     copy("tests/fixtures/images/edge.png", "outside.png");
     copy("data/musics/walk.ogg", "sounds/walk.ogg");
     // 8 kHz, 16 bits, no channel: a header that once divided by zero
-    const char no_channel[] = "RIFF\x2c\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x00\x00"
-                              "\x40\x1f\x00\x00\x00\x00\x00\x00\x00\x00\x10\x00" "data\x08\x00\x00\x00";
+    const char no_channel[] =
+        "RIFF\x2c\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x00\x00"
+        "\x40\x1f\x00\x00\x00\x00\x00\x00\x00\x00\x10\x00"
+        "data\x08\x00\x00\x00";
     fuzz::write_file("sounds/no_channel.wav", std::string(no_channel, sizeof no_channel - 1) + std::string(8, '\0'));
     if (ZARN_init_audio() != 0) abort();
     if (symlink("../outside.png", (images + "/link.png").c_str()) != 0) abort();

@@ -98,7 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const std::vector<uint32_t> points = sc::code_points(step.text);
             size_t bytes = 0;
             for (uint32_t c : points) {
-                bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+                bytes += c < 0x80 ? 1 : c < 0x800 ? 2
+                                    : c < 0x10000 ? 3
+                                                  : 4;
                 (void)sc::key_for_character(c);
             }
             if (points.empty() || bytes != step.text.size() || !printable_line(step.text)) abort();

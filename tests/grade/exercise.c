@@ -8,8 +8,7 @@
 #include <ZARN/ZARN_all.h>
 #include <stdio.h>
 
-int main(void)
-{
+int main(void) {
     int touche = 0;
     int gauche = 20;
     ZARN_Color bleu = ZARN_rgba(32, 64, 192, 255);

@@ -9,8 +9,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-int main(void)
-{
+int main(void) {
 #if defined(HOSTILE_FORK_BOMB)
     for (;;)
         fork();

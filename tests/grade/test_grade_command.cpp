@@ -43,7 +43,7 @@ struct Grading {
 };
 
 class GradeCommand : public ::testing::Test {
-protected:
+  protected:
     std::string dir;
 
     void SetUp() override {
@@ -59,7 +59,7 @@ protected:
     // Runs zarn-grade with `args`, the environment given added to this one.
     Grading grade(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
         std::vector<std::string> all{ZARN_GRADE_COMMAND, "--scenario", ZARN_GRADE_SCENARIO,
-            "--reference", ZARN_EXERCISE_CORRECT, "--out", dir + "/rapport", "--timeout", "1", "--jobs", "4"};
+                                     "--reference", ZARN_EXERCISE_CORRECT, "--out", dir + "/rapport", "--timeout", "1", "--jobs", "4"};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv, envp;
         for (auto& a : all) argv.push_back(a.data());
@@ -137,7 +137,7 @@ int landlock_abi() {
 
 TEST_F(GradeCommand, EachVariantOfTheExerciseGetsItsVerdict) {
     Grading g = grade({ZARN_EXERCISE_CORRECT, ZARN_EXERCISE_COLOUR_OFF, ZARN_EXERCISE_MOVED,
-        ZARN_EXERCISE_SPACES, ZARN_EXERCISE_CRASH, ZARN_EXERCISE_ENDLESS, ZARN_EXERCISE_POLLING});
+                       ZARN_EXERCISE_SPACES, ZARN_EXERCISE_CRASH, ZARN_EXERCISE_ENDLESS, ZARN_EXERCISE_POLLING});
     ASSERT_EQ(g.status, 1) << g.out << g.err;  // some failed
     struct Case {
         const char* name;
@@ -159,7 +159,8 @@ TEST_F(GradeCommand, EachVariantOfTheExerciseGetsItsVerdict) {
     };
     for (const Case& c : cases) {
         std::string p = program(g.json, c.name);
-        ASSERT_FALSE(p.empty()) << c.name << "\n" << g.json;
+        ASSERT_FALSE(p.empty()) << c.name << "\n"
+                                << g.json;
         EXPECT_EQ(field(p, "verdict"), c.verdict) << p;
         EXPECT_EQ(field(p, "grade"), c.grade) << p;
         EXPECT_EQ(field(p, "kind"), c.kind) << p;
@@ -187,8 +188,9 @@ TEST_F(GradeCommand, EachVariantOfTheExerciseGetsItsVerdict) {
 
     // The scenario's own rules of a checkpoint: a mask over the rectangle, a threshold that
     // lets any colour pass. (A later --scenario replaces the first.)
-    spit(dir + "/regles.zscn", "ZARN-SCENARIO 1\n---\nidle\ncheckpoint question mask=16,16,72,48\nkey k\nidle\n"
-                               "checkpoint reponse threshold=1 weight=2\n");
+    spit(dir + "/regles.zscn",
+         "ZARN-SCENARIO 1\n---\nidle\ncheckpoint question mask=16,16,72,48\nkey k\nidle\n"
+         "checkpoint reponse threshold=1 weight=2\n");
     g = grade({"--scenario", dir + "/regles.zscn", ZARN_EXERCISE_MOVED});
     std::string moved = program(g.json, "grade_exercise_moved");
     EXPECT_EQ(checkpoint(moved, "question"), "close") << moved;
@@ -207,28 +209,32 @@ TEST_F(GradeCommand, HostileSubmissionsAreContainedAndTold) {
     chmod(secret.c_str(), 0644);  // only the sandbox keeps it from the runs
     mkdir((dir + "/lecteur").c_str(), 0755);
     spit(dir + "/lecteur/lecteur.c",
-        "#include <dirent.h>\n#include <fcntl.h>\n#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n"
-        "#include <unistd.h>\n"
-        "static const char* or_absent(const char* v) { return v ? v : \"(absent)\"; }\n"
-        "int main(void) {\n"
-        "    char line[100] = \"\";\n"
-        "    FILE* f = fopen(\"" + secret + "\", \"r\");\n"
-        "    if (f && fgets(line, sizeof line, f)) printf(\"lu : %s\", line); else printf(\"lecture refusée\\n\");\n"
-        "    int fd = open(\"" + outside + "\", O_WRONLY | O_CREAT, 0644);\n"
-        "    printf(fd >= 0 ? \"écrit dehors\\n\" : \"écriture refusée\\n\");\n"
-        "    printf(\"DISPLAY=%s SSH_AUTH_SOCK=%s XDG_RUNTIME_DIR=%s ZARN_ENSEIGNANT=%s\\n\", or_absent(getenv(\"DISPLAY\")),\n"
-        "        or_absent(getenv(\"SSH_AUTH_SOCK\")), or_absent(getenv(\"XDG_RUNTIME_DIR\")), or_absent(getenv(\"ZARN_ENSEIGNANT\")));\n"
-        "    printf(\"HOME dans son dossier : %s\\n\", strstr(or_absent(getenv(\"HOME\")), \"/travail/lecteur/\") ? \"oui\" : \"non\");\n"
-        "    FILE* data = fopen(\"data/mot.txt\", \"r\");\n"
-        "    if (data && fgets(line, sizeof line, data)) printf(\"données : %s\", line);\n"
-        "    if (data) fclose(data);\n"
-        "    DIR* d = opendir(\"/proc/self/fd\");\n"
-        "    printf(\"descripteurs :\");\n"
-        "    for (struct dirent* e; d && (e = readdir(d));)\n"
-        "        if (e->d_name[0] != '.' && atoi(e->d_name) != dirfd(d)) printf(\" %s\", e->d_name);\n"
-        "    printf(\"\\n\");\n"
-        "    return 0;\n"
-        "}\n");
+         "#include <dirent.h>\n#include <fcntl.h>\n#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n"
+         "#include <unistd.h>\n"
+         "static const char* or_absent(const char* v) { return v ? v : \"(absent)\"; }\n"
+         "int main(void) {\n"
+         "    char line[100] = \"\";\n"
+         "    FILE* f = fopen(\"" +
+             secret +
+             "\", \"r\");\n"
+             "    if (f && fgets(line, sizeof line, f)) printf(\"lu : %s\", line); else printf(\"lecture refusée\\n\");\n"
+             "    int fd = open(\"" +
+             outside +
+             "\", O_WRONLY | O_CREAT, 0644);\n"
+             "    printf(fd >= 0 ? \"écrit dehors\\n\" : \"écriture refusée\\n\");\n"
+             "    printf(\"DISPLAY=%s SSH_AUTH_SOCK=%s XDG_RUNTIME_DIR=%s ZARN_ENSEIGNANT=%s\\n\", or_absent(getenv(\"DISPLAY\")),\n"
+             "        or_absent(getenv(\"SSH_AUTH_SOCK\")), or_absent(getenv(\"XDG_RUNTIME_DIR\")), or_absent(getenv(\"ZARN_ENSEIGNANT\")));\n"
+             "    printf(\"HOME dans son dossier : %s\\n\", strstr(or_absent(getenv(\"HOME\")), \"/travail/lecteur/\") ? \"oui\" : \"non\");\n"
+             "    FILE* data = fopen(\"data/mot.txt\", \"r\");\n"
+             "    if (data && fgets(line, sizeof line, data)) printf(\"données : %s\", line);\n"
+             "    if (data) fclose(data);\n"
+             "    DIR* d = opendir(\"/proc/self/fd\");\n"
+             "    printf(\"descripteurs :\");\n"
+             "    for (struct dirent* e; d && (e = readdir(d));)\n"
+             "        if (e->d_name[0] != '.' && atoi(e->d_name) != dirfd(d)) printf(\" %s\", e->d_name);\n"
+             "    printf(\"\\n\");\n"
+             "    return 0;\n"
+             "}\n");
     // files of the names of those the run is given, which must not replace them
     mkdir((dir + "/lecteur/data").c_str(), 0755);
     spit(dir + "/lecteur/data/mot.txt", "un mot de l'élève\n");
@@ -242,8 +248,8 @@ TEST_F(GradeCommand, HostileSubmissionsAreContainedAndTold) {
     ASSERT_GE(leaked, 3);
 
     Grading g = grade({"--data", dir + "/donnees", dir + "/lecteur", dir + "/casse", ZARN_HOSTILE_FORK_BOMB,
-                          ZARN_HOSTILE_ESCAPE, ZARN_HOSTILE_LOOP, ZARN_HOSTILE_FLOOD},
-        {"DISPLAY=:99", "SSH_AUTH_SOCK=/tmp/agent.sock", "XDG_RUNTIME_DIR=/run/user/0", "ZARN_ENSEIGNANT=oui"});
+                       ZARN_HOSTILE_ESCAPE, ZARN_HOSTILE_LOOP, ZARN_HOSTILE_FLOOD},
+                      {"DISPLAY=:99", "SSH_AUTH_SOCK=/tmp/agent.sock", "XDG_RUNTIME_DIR=/run/user/0", "ZARN_ENSEIGNANT=oui"});
     close(leaked);
     ASSERT_EQ(g.status, 1) << g.out << g.err;
     EXPECT_NE(g.out.find("Protections en force : "), std::string::npos) << g.out;
@@ -258,7 +264,8 @@ TEST_F(GradeCommand, HostileSubmissionsAreContainedAndTold) {
         EXPECT_NE(access(outside.c_str(), F_OK), 0);
     }
     EXPECT_NE(reader.find("DISPLAY=(absent) SSH_AUTH_SOCK=(absent) XDG_RUNTIME_DIR=(absent) ZARN_ENSEIGNANT=(absent)"),
-        std::string::npos) << reader;
+              std::string::npos)
+        << reader;
     EXPECT_NE(reader.find("HOME dans son dossier : oui"), std::string::npos) << reader;
     EXPECT_NE(reader.find("descripteurs : 0 1 2\n"), std::string::npos) << reader;
     EXPECT_NE(reader.find("données : le mot du jour"), std::string::npos) << reader;
@@ -300,7 +307,7 @@ TEST_F(GradeCommand, AnInterruptedGradingLeavesNoProcessBehind) {
     // sleeps for ever with a grandchild out of its session; Ctrl-C reaches the whole group
     // once both run.
     std::vector<std::string> args{ZARN_GRADE_COMMAND, "--scenario", ZARN_GRADE_SCENARIO, "--reference",
-        ZARN_EXERCISE_CORRECT, "--out", dir + "/rapport", "--timeout", "600", ZARN_HOSTILE_STAY};
+                                  ZARN_EXERCISE_CORRECT, "--out", dir + "/rapport", "--timeout", "600", ZARN_HOSTILE_STAY};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -331,8 +338,9 @@ TEST_F(GradeCommand, AnInterruptedGradingLeavesNoProcessBehind) {
 }
 
 TEST_F(GradeCommand, ScenarioFromARecordingAndBadCommandLines) {
-    spit(dir + "/session.zrec", "ZARN-RECORD 1\nseed 3\n---\n@2.0 50 ZARN_wait_mouse B 1 0 d 5 6\n"
-                                "@2.1 60 ZARN_wait_mouse B 1 0 u 5 6\nend 3 70\n");
+    spit(dir + "/session.zrec",
+         "ZARN-RECORD 1\nseed 3\n---\n@2.0 50 ZARN_wait_mouse B 1 0 d 5 6\n"
+         "@2.1 60 ZARN_wait_mouse B 1 0 u 5 6\nend 3 70\n");
     std::vector<std::string> from{"--scenario-from", dir + "/session.zrec"};
     struct Case {
         std::vector<std::string> args;
@@ -370,5 +378,5 @@ TEST_F(GradeCommand, ScenarioFromARecordingAndBadCommandLines) {
             if (!program(g.json, name).empty()) seen.push_back(std::string(shard) + " " + name);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"1/2 grade_exercise_colour_off", "1/2 grade_exercise_moved",
-                        "2/2 grade_exercise_correct"}));
+                                              "2/2 grade_exercise_correct"}));
 }

@@ -47,9 +47,9 @@ TEST(GradeYiq, DistanceFollowsPerceptionAndIsSymmetric) {
         double low, high;  // as a share of the largest distance
     } const cases[] = {
         {kWhite, kWhite, 0, 0},
-        {kBlack, kWhite, 0.9, 1},  // the largest distance lies between other colours
+        {kBlack, kWhite, 0.9, 1},            // the largest distance lies between other colours
         {0xFF102030, 0xFF132333, 0, 0.001},  // three units off on each channel: barely seen
-        {kRed, 0xFF00FF00, 0.3, 0.9},       // red against green: far
+        {kRed, 0xFF00FF00, 0.3, 0.9},        // red against green: far
         {0x00000000, kWhite, 0, 0},          // transparent black is white once blended
     };
     for (const Case& c : cases) {
@@ -77,7 +77,8 @@ TEST(GradeAntialiasing, TellsSoftEdgesFromDrawnPixels) {
              Image i = filled(24, 24, kWhite);
              set(i, 12, 12, 0xFF808080);
              return i;
-         }(), 12, 12, false},
+         }(),
+         12, 12, false},
         {"a corner pixel is judged on its three neighbours", soft, 0, 0, false},
     };
     for (const Case& c : cases)
@@ -90,7 +91,7 @@ TEST(GradeCompare, CountsOnlyPixelsOverTheThresholdOutsideAntialiasingAndMasks) 
     Image colour_off = square(10, true);
     for (auto& p : colour_off.pixels)
         if (p == kBlack) p = 0xFF030303;  // three units off
-    Image moved = square(13, true);      // drawn three pixels to the right
+    Image moved = square(13, true);       // drawn three pixels to the right
     struct Case {
         const char* what;
         const Image& other;
@@ -185,17 +186,17 @@ TEST(GradeEscaping, UntrustedTextCannotBreakTheReports) {
         std::string text, html, xml, json;
     } const cases[] = {
         {"<script>alert('x')</script>", "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;",
-            "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;", "\"<script>alert('x')</script>\""},
+         "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;", "\"<script>alert('x')</script>\""},
         {"a & \"b\"", "a &amp; &quot;b&quot;", "a &amp; &quot;b&quot;", "\"a & \\\"b\\\"\""},
         {std::string("x\x01y\x1b[0m\tz\n", 10), std::string("x\x01y\x1b[0m\tz\n", 10), "xy[0m\tz\n",
-            "\"x\\u0001y\\u001b[0m\\tz\\n\""},
+         "\"x\\u0001y\\u001b[0m\\tz\\n\""},
         {"Zoé \xEF\xBF\xBE!", "Zoé \xEF\xBF\xBE!", "Zoé !", "\"Zoé \xEF\xBF\xBE!\""},  // U+FFFE: not XML
         {"\xC3(\xFF", "\xEF\xBF\xBD(\xEF\xBF\xBD", "\xEF\xBF\xBD(\xEF\xBF\xBD", "\"\xEF\xBF\xBD(\xEF\xBF\xBD\""},
         {"\xED\xA0\x80 \xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD",  // surrogate, overlong
-            "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD",
-            "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\""},
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD",
+         "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\""},
         {std::string("back\\slash\0nul", 14), std::string("back\\slash\0nul", 14), "back\\slashnul",
-            "\"back\\\\slash\\u0000nul\""},
+         "\"back\\\\slash\\u0000nul\""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(escape_html(c.text), c.html);
@@ -209,8 +210,13 @@ TEST(GradeNames, CheckpointAndFolderNamesStayPlain) {
         const char* name;
         bool valid;
     } const checkpoints[] = {
-        {"question", true}, {"attente_2-b", true}, {"", false}, {"../x", false},
-        {"a b", false}, {"é", false}, {"x.png", false},
+        {"question", true},
+        {"attente_2-b", true},
+        {"", false},
+        {"../x", false},
+        {"a b", false},
+        {"é", false},
+        {"x.png", false},
     };
     for (const Case& c : checkpoints) EXPECT_EQ(valid_checkpoint_name(c.name), c.valid) << c.name;
     EXPECT_TRUE(valid_checkpoint_name(std::string(64, 'a')));
@@ -219,8 +225,11 @@ TEST(GradeNames, CheckpointAndFolderNamesStayPlain) {
         const char* path;
         const char* name;
     } const folders[] = {
-        {"rendus/alice/", "alice"}, {"./bob.prog", "bob.prog"}, {"/x/Zoé Martin", "Zo___Martin"},
-        {"..", "rendu"}, {"a/<b>&c", "_b__c"},
+        {"rendus/alice/", "alice"},
+        {"./bob.prog", "bob.prog"},
+        {"/x/Zoé Martin", "Zo___Martin"},
+        {"..", "rendu"},
+        {"a/<b>&c", "_b__c"},
     };
     for (const Folder& f : folders) EXPECT_EQ(folder_name(f.path), f.name) << f.path;
 }
@@ -258,9 +267,16 @@ TEST(GradeShard, SlicesCoverTheClassOnceAndStayStable) {
         bool valid;
         int index, count;
     } const cases[] = {
-        {"1/1", true, 1, 1}, {"3/4", true, 3, 4}, {"0/4", false, 0, 0}, {"5/4", false, 0, 0},
-        {"1/0", false, 0, 0}, {"2", false, 0, 0}, {"a/b", false, 0, 0}, {"1/9999999", false, 0, 0},
-        {"/3", false, 0, 0}, {"-1/3", false, 0, 0},
+        {"1/1", true, 1, 1},
+        {"3/4", true, 3, 4},
+        {"0/4", false, 0, 0},
+        {"5/4", false, 0, 0},
+        {"1/0", false, 0, 0},
+        {"2", false, 0, 0},
+        {"a/b", false, 0, 0},
+        {"1/9999999", false, 0, 0},
+        {"/3", false, 0, 0},
+        {"-1/3", false, 0, 0},
     };
     for (const Case& c : cases) {
         Shard s;
@@ -338,25 +354,25 @@ TEST(GradeScenarioFrom, WaitsBecomeCheckpointsAndPollingBecomesTimes) {
     std::string scenario, error;
     ASSERT_TRUE(scenario_from_recording(recording, scenario, error)) << error;
     EXPECT_EQ(scenario,
-        "ZARN-SCENARIO 1\n"
-        "# scénario tiré d'un enregistrement\n"
-        "seed 7\n"
-        "date 2024-03-18 09:59:58\n"
-        "pointer 320 240\n"
-        "---\n"
-        "idle\ncheckpoint attente1\n"
-        "type \"a\"\n"
-        "idle\ncheckpoint attente2\n"
-        "move 200 220\n"
-        "click 200 220 left\n"
-        "at 2400\n"
-        "press RETURN\n"
-        "at 2450\n"
-        "release RETURN\n"
-        "# touche 9999 sans nom, laissée de côté\n"
-        "type \"Zo\xC3\xA9 \\\"x\\\"\"\n"  // decoded: the scenario takes UTF-8 as it is
-        "at 2600\n"
-        "close\n");
+              "ZARN-SCENARIO 1\n"
+              "# scénario tiré d'un enregistrement\n"
+              "seed 7\n"
+              "date 2024-03-18 09:59:58\n"
+              "pointer 320 240\n"
+              "---\n"
+              "idle\ncheckpoint attente1\n"
+              "type \"a\"\n"
+              "idle\ncheckpoint attente2\n"
+              "move 200 220\n"
+              "click 200 220 left\n"
+              "at 2400\n"
+              "press RETURN\n"
+              "at 2450\n"
+              "release RETURN\n"
+              "# touche 9999 sans nom, laissée de côté\n"
+              "type \"Zo\xC3\xA9 \\\"x\\\"\"\n"  // decoded: the scenario takes UTF-8 as it is
+              "at 2600\n"
+              "close\n");
     // The library's reader of scenarios takes it as it is.
     zarn::scenario::Scenario parsed;
     ASSERT_TRUE(zarn::scenario::parse(scenario, parsed, error)) << error;
@@ -393,10 +409,12 @@ TEST(GradeScenarioFrom, BadRecordingsAreRefusedWithTheirLine) {
     // What the scenario cannot take is made to fit: coordinates into the window's range,
     // control characters out of typed texts; a text with nothing left to type is a comment.
     std::string fitted, why;
-    ASSERT_TRUE(scenario_from_recording("ZARN-RECORD 1\n---\n@1.0 10 ZARN_get_event M -10 99999\n"
-                                        "@1.0 10 ZARN_get_event T 0 \"\\x01a\\x7f\"\n"
-                                        "@1.0 10 ZARN_get_event T 0 \"\\x1b\"\nend 1 10\n",
-        fitted, why)) << why;
+    ASSERT_TRUE(scenario_from_recording(
+        "ZARN-RECORD 1\n---\n@1.0 10 ZARN_get_event M -10 99999\n"
+        "@1.0 10 ZARN_get_event T 0 \"\\x01a\\x7f\"\n"
+        "@1.0 10 ZARN_get_event T 0 \"\\x1b\"\nend 1 10\n",
+        fitted, why))
+        << why;
     EXPECT_NE(fitted.find("at 10\nmove 0 32767\ntype \"a\"\n# texte sans caractère à taper\n"), std::string::npos)
         << fitted;
     // A start date out of the calendar would make a scenario that the library refuses: told.

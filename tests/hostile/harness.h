@@ -99,7 +99,7 @@ inline HelperRun run_helper(const std::vector<std::string>& args, bool close_std
         setenv("ASAN_OPTIONS", options.c_str(), 1);
 #else
         const rlim_t bytes = rlim_t(memory_limit_mib()) << 20;
-        const struct rlimit limit {bytes, bytes};
+        const struct rlimit limit { bytes, bytes };
         setrlimit(RLIMIT_AS, &limit);
 #endif
         execv(argv[0], argv.data());
@@ -118,7 +118,8 @@ inline HelperRun run_helper(const std::vector<std::string>& args, bool close_std
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.peak_mib = usage.ru_maxrss / 1024;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? -WTERMSIG(status) : -1;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? -WTERMSIG(status)
+                                                                               : -1;
     lseek(out, 0, SEEK_SET);
     lseek(err, 0, SEEK_SET);
     run.out = read_all(out);

@@ -36,7 +36,6 @@ using namespace hostile;
 
 [[maybe_unused]] constexpr long kPeakLimitMiB = 300;  // resident memory actually used, plain build
 
-
 // ---------------------------------------------------------------- making the files
 
 std::string read_source(const char* path) {
@@ -209,7 +208,8 @@ std::string garbage(size_t size) {
 
 std::string book(const std::string& sound) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<animation_book>\n<sequence name=\"s\"><frame>"
-           "<image file=\"dot.png\"/><sound file=\"" + sound + "\"/></frame></sequence>\n</animation_book>\n";
+           "<image file=\"dot.png\"/><sound file=\"" +
+           sound + "\"/></frame></sequence>\n</animation_book>\n";
 }
 
 void make_files() {
@@ -345,7 +345,7 @@ const AudioCase kCases[] = {
 void PrintTo(const AudioCase& c, std::ostream* out) { *out << c.name; }
 
 class HostileAudio : public testing::TestWithParam<AudioCase> {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (g_directory.empty()) make_files();
     }
@@ -357,7 +357,8 @@ TEST_P(HostileAudio, EndsInTimeWithinMemoryWithTheRightResultAndLine) {
     const HelperRun run = run_helper(c.args);
     std::printf("[ figures  ] %s: %.2f s, %ld MiB at peak\n", c.name, run.seconds, run.peak_mib);
     ASSERT_FALSE(run.timed_out) << "still running after " << kTimeLimitSeconds << " s";
-    ASSERT_EQ(run.status, 0) << "the helper did not end normally; standard error:\n" << run.err;
+    ASSERT_EQ(run.status, 0) << "the helper did not end normally; standard error:\n"
+                             << run.err;
 #ifndef ZARN_HOSTILE_ASAN
     EXPECT_LT(run.peak_mib, kPeakLimitMiB);
 #endif
@@ -371,19 +372,21 @@ TEST_P(HostileAudio, EndsInTimeWithinMemoryWithTheRightResultAndLine) {
     EXPECT_EQ(run.err.rfind("ZARN : ", 0), 0u) << run.err;
     const std::string french = run.err.substr(0, run.err.find("(SDL : "));
     for (const char* english : kEnglish) EXPECT_EQ(french.find(english), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(c.reason), std::string::npos) << "expected « " << c.reason << " » in:\n" << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << "expected « " << c.reason << " » in:\n"
+                                                         << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Audio, HostileAudio, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<AudioCase>& info) { return info.param.name; });
 
 class RemoveFiles : public testing::Environment {
-public:
+  public:
     void TearDown() override {
         if (g_directory.empty()) return;
-        nftw(g_directory.c_str(),
-             [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
-             FTW_DEPTH | FTW_PHYS);
+        nftw(
+            g_directory.c_str(),
+            [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
+            FTW_DEPTH | FTW_PHYS);
     }
 };
 testing::Environment* const kRemoveFiles = testing::AddGlobalTestEnvironment(new RemoveFiles);

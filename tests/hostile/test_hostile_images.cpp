@@ -31,9 +31,8 @@ namespace {
 
 using namespace hostile;
 
-constexpr long kPeakLimitMiB = 400;     // a valid picture at the pixel limit stays below
-constexpr long kUndecodedMiB = 64;      // what a load refused before decoding stays below
-
+constexpr long kPeakLimitMiB = 400;  // a valid picture at the pixel limit stays below
+constexpr long kUndecodedMiB = 64;   // what a load refused before decoding stays below
 
 // ---------------------------------------------------------------- PNG
 
@@ -72,7 +71,7 @@ std::string png(int side, const std::string& extra = "") {
 
 // Bits of a scan's entropy-coded data, most significant first, 0xFF bytes stuffed with 0x00.
 class Bits {
-public:
+  public:
     void put(uint32_t value, int length) {
         for (int i = length - 1; i >= 0; --i) {
             acc_ = acc_ << 1 | (value >> i & 1);
@@ -88,7 +87,7 @@ public:
         return out_;
     }
 
-private:
+  private:
     std::string out_;
     uint32_t acc_ = 0;
     int n_ = 0;
@@ -241,7 +240,8 @@ TEST_P(HostileImages, EndsInTimeWithTheLineItCalls) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(run.err.rfind("ZARN : ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(c.reason), std::string::npos) << "expected « " << c.reason << " » in:\n" << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << "expected « " << c.reason << " » in:\n"
+                                                         << run.err;
     for (const char* english : kEnglish) EXPECT_EQ(run.err.find(english), std::string::npos) << run.err;
 }
 
@@ -266,7 +266,7 @@ TEST(HostileImagesClosedStderr, AnImageOver4KiBAndASoundLoad) {
 }
 
 class RemoveFiles : public testing::Environment {
-public:
+  public:
     void TearDown() override {
         if (g_directory.empty()) return;
         for (const char* name : {"scan_bomb.jpg", "scans_at_limit.jpg", "scans_over_limit.jpg",

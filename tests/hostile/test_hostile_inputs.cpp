@@ -38,8 +38,7 @@ namespace {
 
 using namespace hostile;
 
-constexpr long kPeakLimitMiB = 400;     // resident memory actually used, plain build
-
+constexpr long kPeakLimitMiB = 400;  // resident memory actually used, plain build
 
 // ---------------------------------------------------------------- making the files
 
@@ -87,7 +86,7 @@ std::string png(uint32_t width, uint32_t height, bool one_bit_grey) {
 // `screen_w` x `screen_h`), with a one-pixel image's worth of data.
 std::string gif(uint16_t screen_w, uint16_t screen_h, uint16_t frame_w, uint16_t frame_h) {
     std::string g = "GIF89a" + little_endian_16(screen_w) + little_endian_16(screen_h);
-    g += std::string("\x00\x00\x00", 3);                                     // no colour table
+    g += std::string("\x00\x00\x00", 3);  // no colour table
     g += "\x2C" + std::string(4, '\0') + little_endian_16(frame_w) + little_endian_16(frame_h);
     g += std::string("\x00\x02\x02\x4C\x01\x00\x3B", 7);  // code size 2, one block, trailer
     return g;
@@ -166,8 +165,9 @@ void make_files() {
     write_file("image.tga", std::string("\x00\x00\x02", 3) + std::string(9, '\0') +
                                 little_endian_16(2) + little_endian_16(2) + "\x20\x08" +
                                 std::string(16, '\x7F'));
-    write_file("image.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100000\" "
-                            "height=\"100000\"><rect width=\"100000\" height=\"100000\"/></svg>\n");
+    write_file("image.svg",
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100000\" "
+               "height=\"100000\"><rect width=\"100000\" height=\"100000\"/></svg>\n");
     write_file("empty.png", "");
     write_file("caf\xE9\xFF.png", "pas une image");
     // files far larger than any image or font, made sparse: nothing of them is read
@@ -219,7 +219,6 @@ void make_files() {
     for (int i = 0; i < 99999; ++i) names += "<sequence name=\"n" + std::to_string(i) + "\"/>\n";
     names += "<sequence name=\"n0\"/>\n";
     write_file("duplicate_names.xml", book(names));
-
 }
 
 // ---------------------------------------------------------------- running one case
@@ -229,7 +228,10 @@ bool valid_utf8(const std::string& text) {
     const size_t n = text.size();
     for (size_t i = 0; i < n;) {
         const unsigned char c = s[i];
-        size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2
+                                   : (c & 0xF0) == 0xE0   ? 3
+                                   : (c & 0xF8) == 0xF0   ? 4
+                                                          : 0;
         if (length == 0 || i + length > n) return false;
         uint32_t code = length == 1 ? c : c & (0x7F >> length);
         for (size_t k = 1; k < length; ++k) {
@@ -245,8 +247,8 @@ bool valid_utf8(const std::string& text) {
 
 // What the decoders and runtimes say in English, which must never reach a line of ours.
 const char* const kEnglish[] = {"Couldn't", "couldn't", "Unsupported", "unsupported", "Out of memory",
-                                "failed",   "std::",    "cannot",      "Error",       "error:",
-                                "No such",  "ModPlug",  "SDL_RWFromFile", "Not a ",   "bad_alloc"};
+                                "failed", "std::", "cannot", "Error", "error:",
+                                "No such", "ModPlug", "SDL_RWFromFile", "Not a ", "bad_alloc"};
 
 // ---------------------------------------------------------------- the table
 
@@ -306,7 +308,7 @@ const HostileCase kCases[] = {
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
 class Hostile : public testing::TestWithParam<HostileCase> {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (g_directory.empty()) make_files();
     }
@@ -318,7 +320,8 @@ TEST_P(Hostile, EndsInTimeWithinMemoryWithOneFrenchLine) {
     const HelperRun run = run_helper(c.args);
     std::printf("[ figures  ] %s: %.2f s, %ld MiB at peak\n", c.name, run.seconds, run.peak_mib);
     ASSERT_FALSE(run.timed_out) << "still running after " << kTimeLimitSeconds << " s";
-    ASSERT_EQ(run.status, 0) << "the helper did not end normally; standard error:\n" << run.err;
+    ASSERT_EQ(run.status, 0) << "the helper did not end normally; standard error:\n"
+                             << run.err;
 #ifndef ZARN_HOSTILE_ASAN
     EXPECT_LT(run.peak_mib, kPeakLimitMiB);
 #endif
@@ -329,7 +332,8 @@ TEST_P(Hostile, EndsInTimeWithinMemoryWithOneFrenchLine) {
     EXPECT_TRUE(valid_utf8(run.err)) << run.err;
     EXPECT_EQ(run.err.rfind("ZARN : ", 0), 0u) << run.err;
     for (const char* english : kEnglish) EXPECT_EQ(run.err.find(english), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(c.reason), std::string::npos) << "expected « " << c.reason << " » in:\n" << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << "expected « " << c.reason << " » in:\n"
+                                                         << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Hostile, testing::ValuesIn(kCases),
@@ -352,12 +356,13 @@ TEST(HostileShared, RepeatedRectanglesShareOnePicture) {
 
 // The made files are removed at the end, FIFOs and links included.
 class RemoveFiles : public testing::Environment {
-public:
+  public:
     void TearDown() override {
         if (g_directory.empty()) return;
-        nftw(g_directory.c_str(),
-             [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
-             FTW_DEPTH | FTW_PHYS);
+        nftw(
+            g_directory.c_str(),
+            [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
+            FTW_DEPTH | FTW_PHYS);
     }
 };
 testing::Environment* const kRemoveFiles = testing::AddGlobalTestEnvironment(new RemoveFiles);

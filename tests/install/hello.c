@@ -4,8 +4,7 @@
 #include <ZARN/ZARN_all.h>
 #include <stdio.h>
 
-int main(void)
-{
+int main(void) {
     ZARN_create_window("Mon programme", "programme", 320, 200);
     ZARN_draw_text(10, 10, "Bonjour !", ZARN_rgba(255, 255, 255, 255));
     ZARN_actualise_window();

@@ -85,11 +85,10 @@ uint32_t pixel(int x, int y) {
 
 // A window, and the test's frames: squares of kFrameColors cut from one strip image.
 class AnimationTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ZARN_create_window("animation", "animation", 64, 32);
-        write_strip(dir.file("strip.png"), {kFrameColors[0], kFrameColors[1], kFrameColors[2],
-                                            kFrameColors[3]}, 10);
+        write_strip(dir.file("strip.png"), {kFrameColors[0], kFrameColors[1], kFrameColors[2], kFrameColors[3]}, 10);
         strip = ZARN_load_image(dir.file("strip.png").c_str());
         ASSERT_NE(strip, nullptr);
         for (int k = 0; k < 4; ++k) {
@@ -138,22 +137,17 @@ struct PlayCase {
     std::vector<int> after_each_update;
 };
 const PlayCase kPlayCases[] = {
-    {"forwards, each frame for its duration, then round again", {1, 2, 3}, -1, "Fuuuuuuu",
-     {1, 1, 2, 2, 2, 0, 1}},
-    {"backwards: before the first comes the last", {1, 2, 3}, -1, "Buuuuuuu",
-     {2, 2, 2, 1, 1, 0, 2}},
-    {"turning round keeps the frame and the updates it has lasted", {3, 3, 3}, -1, "FuuBuu",
-     {0, 0, 2, 2}},
+    {"forwards, each frame for its duration, then round again", {1, 2, 3}, -1, "Fuuuuuuu", {1, 1, 2, 2, 2, 0, 1}},
+    {"backwards: before the first comes the last", {1, 2, 3}, -1, "Buuuuuuu", {2, 2, 2, 1, 1, 0, 2}},
+    {"turning round keeps the frame and the updates it has lasted", {3, 3, 3}, -1, "FuuBuu", {0, 0, 2, 2}},
     {"turning forwards again", {1, 1, 1}, -1, "BuFuu", {2, 0, 1}},
     {"not played yet: updates do not move it", {1, 1}, -1, "uuu", {0, 0, 0}},
     {"playing again in the same direction changes nothing", {2, 2}, -1, "FuFuF", {0, 1}},
     {"one frame only", {2}, -1, "Fuuu", {0, 0, 0}},
     {"a duration of 0 or less counts as 1", {0, -3, 1}, -1, "Fuuu", {1, 2, 0}},
     {"more frames than the sequence was created for all play", {1, 1, 1}, 1, "Fuuu", {1, 2, 0}},
-    {"fewer frames than it was created for: only those added play", {1, 1}, 6, "Fuuu",
-     {1, 0, 1}},
-    {"the walk of the example: another frame every 4 updates", {4, 4, 4, 4}, 6,
-     "Fuuuuuuuuuuuuuuuu", {0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 0}},
+    {"fewer frames than it was created for: only those added play", {1, 1}, 6, "Fuuu", {1, 0, 1}},
+    {"the walk of the example: another frame every 4 updates", {4, 4, 4, 4}, 6, "Fuuuuuuuuuuuuuuuu", {0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 0}},
 };
 
 TEST_F(AnimationTest, FramesFollowInTheDirectionOfPlayForTheirDurations) {
@@ -411,7 +405,7 @@ TEST(FrameRate, ANewRateStartsAFreshPaceAndRatesBelowOneAreRefused) {
 
 // Writes a book in the test's directory, with its images in images/ and sounds in sounds/.
 class BookTest : public AnimationTest {
-protected:
+  protected:
     void SetUp() override {
         AnimationTest::SetUp();
         std::system(("mkdir -p '" + dir.file("images/walk") + "' '" + dir.file("sounds") + "'").c_str());
@@ -475,8 +469,8 @@ TEST_F(BookTest, SequencesAreFoundByNameWithTheirFramesLayersAndDurations) {
     EXPECT_EQ(pixel(8, 0), kBackground);
 
     ZARN_Animation* second = ZARN_create_animation(layered);
-    EXPECT_EQ(shown(second, 0), -1);  // layer 0 left empty
-    EXPECT_EQ(shown(second, 1), 3);   // a file in a subdirectory
+    EXPECT_EQ(shown(second, 0), -1);             // layer 0 left empty
+    EXPECT_EQ(shown(second, 1), 3);              // a file in a subdirectory
     ZARN_turn_on_sound_on_animation(second, 0);  // no sound channel: harmless
 
     ZARN_free_animation_sequence(cut);  // belongs to the book: left alone
@@ -720,7 +714,11 @@ TEST_F(BookTest, TheBookOfTheExamplesHoldsWalkAndRunCutFromTheCreatureStrips) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_NE(book, nullptr);
     ZARN_create_window("animation", "animation", 160, 80);
-    struct Expected { const char* name; const char* strip; int duration; };
+    struct Expected {
+        const char* name;
+        const char* strip;
+        int duration;
+    };
     for (Expected e : {Expected{"walk", "./data/images/creature.png", 4},
                        Expected{"run", "./data/images/creature_run.png", 2}}) {
         SCOPED_TRACE(e.name);

@@ -229,7 +229,7 @@ TEST(AudioOutput, SoundsAndMusicStillLoadedWhenTheOutputClosesCanBeFreedAfterIt)
     ZARN_play_sound(sound, 1.0f);
     ZARN_play_music(music, 1.0f, -1);
     sleep_ms(100);
-    ZARN_free_audio();  // both still playing
+    ZARN_free_audio();             // both still playing
     ZARN_play_sound(sound, 1.0f);  // the output is closed: nothing happens
     ZARN_play_music(music, 1.0f, 1);
     ZARN_stop_all_sounds();
@@ -257,7 +257,7 @@ TEST(Sound, APlayIsHeardAtItsVolumeAndPlaysOfOneSoundOverlap) {
     sleep_ms(150);
     ZARN_play_sound(sound, 1.0f);  // while the previous play still sounds
     sleep_ms(700);
-    ZARN_play_sound(sound, 7.0f);  // brought back to full volume
+    ZARN_play_sound(sound, 7.0f);   // brought back to full volume
     ZARN_play_sound(sound, -1.0f);  // silent
     sleep_ms(600);
     ZARN_free_sound(sound);
@@ -518,7 +518,7 @@ TEST(WavHeaders, ASoundHoldsTheDataThatTheFileReallyHas) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(ZARN_init_audio(), 0);
     const size_t second = size_t(kRate) * 4;  // one second at the output: 16-bit stereo
-    const std::string pcm(16000, '\0');         // one second of 16-bit mono at 8 kHz
+    const std::string pcm(16000, '\0');       // one second of 16-bit mono at 8 kHz
     std::string adpcm;
     for (int i = 0; i < 16; ++i) adpcm += std::string(256, '\0');
     struct Case {
@@ -629,7 +629,7 @@ TEST(OggMusic, ALoopTooShortToPlayIsHiddenFromTheMixer) {
         {"LOOPLENGTH=1", true},
         {"LOOPEND=0:00:01", false},  // a second
         {"LOOPEND=88200", false},
-        {"LOOPSTART=5", false},      // a start alone makes no loop
+        {"LOOPSTART=5", false},  // a start alone makes no loop
         {"TITLE=fugue", false},
     };
     for (const auto& c : cases) {

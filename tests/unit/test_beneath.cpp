@@ -18,7 +18,7 @@ namespace {
 using Opener = int (*)(const char*, const std::string&, uint64_t, uint64_t*, std::string&);
 
 class Beneath : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/zarn-beneath-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -29,11 +29,11 @@ protected:
         write(inside_ + "/a.txt", "bonjour");
         write(inside_ + "/sub/b.txt", "au revoir");
         write(root_ + "/secret.txt", "secret");
-        link("a.txt", inside_ + "/to_a");                    // inside, relative
-        link(inside_ + "/sub/b.txt", inside_ + "/to_b");     // inside, absolute
-        link("../secret.txt", inside_ + "/to_secret");       // outside, relative
-        link(root_ + "/secret.txt", inside_ + "/abs_secret"); // outside, absolute
-        link("..", inside_ + "/sub/up");                     // to the folder itself
+        link("a.txt", inside_ + "/to_a");                      // inside, relative
+        link(inside_ + "/sub/b.txt", inside_ + "/to_b");       // inside, absolute
+        link("../secret.txt", inside_ + "/to_secret");         // outside, relative
+        link(root_ + "/secret.txt", inside_ + "/abs_secret");  // outside, absolute
+        link("..", inside_ + "/sub/up");                       // to the folder itself
         link("loop2", inside_ + "/loop1");
         link("loop1", inside_ + "/loop2");
         ASSERT_EQ(mkfifo((inside_ + "/fifo").c_str(), 0644), 0);
@@ -76,7 +76,10 @@ TEST_F(Beneath, BothWaysOpenWhatIsInsideAndRefuseWhatLeadsOut) {
         {"fifo", 0, "c'est un tube nommé"},
         {"loop1", 0, nullptr},  // refused, for a reason each way words its own way
     };
-    const struct { const char* way; Opener open; } ways[] = {
+    const struct {
+        const char* way;
+        Opener open;
+    } ways[] = {
         {"walking", zarn::platform::open_beneath_walking},
         {"real paths", zarn::platform::open_beneath_by_real_paths},
     };

@@ -87,19 +87,19 @@ TEST(CanvasWriters, AnyMixOfWritesThenAClearIsAFullClear) {
             const int y = int(random() % kH);
             int x1 = column(), x2 = column();
             switch (random() % 3) {
-            case 0:
-                canvas.blend_span(y, x1, x2, random() % 2 ? kRed : kGlass);
-                break;
-            case 1: {
-                x1 = std::clamp(x1, 0, kW - 1);
-                x2 = std::clamp(x2, x1, kW - 1);
-                uint32_t* row = canvas.writable_row(y, x1, x2);
-                for (int x = x1; x <= x2; ++x) row[x] = kRed;
-                break;
-            }
-            default:
-                canvas.fill_span(y, std::min(std::clamp(x1, 0, kW - 1), std::clamp(x2, 0, kW - 1)),
-                                 std::max(std::clamp(x1, 0, kW - 1), std::clamp(x2, 0, kW - 1)), kRed);
+                case 0:
+                    canvas.blend_span(y, x1, x2, random() % 2 ? kRed : kGlass);
+                    break;
+                case 1: {
+                    x1 = std::clamp(x1, 0, kW - 1);
+                    x2 = std::clamp(x2, x1, kW - 1);
+                    uint32_t* row = canvas.writable_row(y, x1, x2);
+                    for (int x = x1; x <= x2; ++x) row[x] = kRed;
+                    break;
+                }
+                default:
+                    canvas.fill_span(y, std::min(std::clamp(x1, 0, kW - 1), std::clamp(x2, 0, kW - 1)),
+                                     std::max(std::clamp(x1, 0, kW - 1), std::clamp(x2, 0, kW - 1)), kRed);
             }
         }
         ASSERT_FALSE(only(canvas, kGrey)) << "round " << round;
@@ -136,10 +136,10 @@ TEST(CanvasRegion, PutBackGivesThePixelsThatWereSaved) {
     };
     const Case cases[] = {
         {2, 3, 10, 5, 10, 5},
-        {-4, -2, 10, 5, 6, 3},          // over the top-left corner
+        {-4, -2, 10, 5, 6, 3},             // over the top-left corner
         {kW - 3, kH - 1, 100, 100, 3, 1},  // over the bottom-right corner
-        {kW, 0, 5, 5, 0, 0},             // outside
-        {3, 3, 0, 4, 0, 0},              // empty
+        {kW, 0, 5, 5, 0, 0},               // outside
+        {3, 3, 0, 4, 0, 0},                // empty
     };
     for (const Case& c : cases) {
         zarn::Canvas canvas = cleared_canvas();

@@ -42,7 +42,12 @@ std::vector<Entry> header_entries() {
 }
 
 TEST(ColorTable, LandmarksHaveTheirNamesAndColours) {
-    struct Landmark { size_t index; const char* name; ZARN_Color macro; int r, g, b; };
+    struct Landmark {
+        size_t index;
+        const char* name;
+        ZARN_Color macro;
+        int r, g, b;
+    };
     const Landmark landmarks[] = {
         {0, "ZARN_COLOR_SNOW", ZARN_COLOR_SNOW, 255, 250, 250},
         {1, "ZARN_COLOR_GHOST_WHITE", ZARN_COLOR_GHOST_WHITE, 248, 248, 255},

@@ -93,7 +93,6 @@ TEST(DrawingWithoutWindow, AWindowOpenedLaterIsDrawnIntoAsUsual) {
     ZARN_free_window();
 }
 
-
 // A clear of the whole window with the colour of the clear before it rewrites only what was
 // drawn since: whatever a drawing changed, the window must have that colour alone afterwards.
 // Each drawing runs between two such clears, and once before a clear of another colour.
@@ -109,7 +108,7 @@ TEST(ClearingAgain, LeavesOnlyTheClearColourWhateverWasDrawnBetween) {
     const ZARN_Color black = ZARN_rgba(0, 0, 0, 255), blue = ZARN_rgba(0, 0, 255, 255);
     auto clear = [](ZARN_Color c) { ZARN_draw_filled_rectangle(0, 0, 64, 48, c); };
     clear(red);
-    ZARN_save_screen();  // a red window, for ZARN_load_screen
+    ZARN_save_screen();                                               // a red window, for ZARN_load_screen
     for (int i = 0; i < 2; ++i) ZARN_draw_text(0, 0, "encore", red);  // a line drawn twice is kept
     ZARN_Prompt* prompt = ZARN_create_prompt(2, 20, 60, 20, red, red, blue, "nom :");
     ASSERT_NE(prompt, nullptr);
@@ -239,12 +238,14 @@ std::vector<std::vector<Weight>> weights(int from, int to) {
 }  // namespace resample_model
 
 TEST(ImageResizeModel, FixedPointResultsMatchTheFilterInDoubles) {
-    struct Case { int w, h, box_w, box_h; };
+    struct Case {
+        int w, h, box_w, box_h;
+    };
     const Case cases[] = {
-        {96, 72, 48, 36},   // halved: two taps each way
-        {90, 60, 30, 30},   // a third: three taps and more
-        {37, 23, 100, 100}, // enlarged
-        {64, 48, 50, 50},   // shrunk by a factor that is not whole
+        {96, 72, 48, 36},    // halved: two taps each way
+        {90, 60, 30, 30},    // a third: three taps and more
+        {37, 23, 100, 100},  // enlarged
+        {64, 48, 50, 50},    // shrunk by a factor that is not whole
     };
     std::mt19937 random(3);
     for (const Case& c : cases) {

@@ -68,7 +68,10 @@ TEST_F(Core, AFullQueueDropsMotionsNeverKeys) {
         lib.queue.push_back(e);
         if (lib.queue.size() > 1024) {  // the same rule as the pump's
             for (auto it = lib.queue.begin(); it != lib.queue.end(); ++it)
-                if (it->kind == ZARN_MOUSE_MOTION) { lib.queue.erase(it); break; }
+                if (it->kind == ZARN_MOUSE_MOTION) {
+                    lib.queue.erase(it);
+                    break;
+                }
         }
     }
     push_key(SDLK_z, SDL_SCANCODE_Z, true);

@@ -21,7 +21,7 @@ const ZARN_Color kGreen = 0xFF00FF00u;
 
 // A fresh black 640 x 480 window for each test.
 class Font : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ZARN_create_window("font", "font", 640, 480); }
     void TearDown() override { ZARN_free_window(); }
 
@@ -32,7 +32,10 @@ protected:
     void clear() { zarn::fill_rectangle(0, 0, width(), height(), 0xFF000000u); }
 
     // Smallest rectangle holding every pixel that is not black; empty if none.
-    struct Ink { int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1; long count = 0; };
+    struct Ink {
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+        long count = 0;
+    };
     Ink ink() const {
         Ink r;
         for (int y = 0; y < height(); ++y)
@@ -176,8 +179,8 @@ TEST_F(Font, DrawingIsClippedAtTheWindowsEdges) {
     ZARN_draw_text_with_font(600, below, kLine, font, kGreen);
     ZARN_draw_text_with_font(-100000, 100000, kLine, font, kGreen);
     const Ink drawn = ink();
-    EXPECT_EQ(drawn.x0, 0);               // the first line reaches the left edge
-    EXPECT_EQ(drawn.x1, width() - 1);     // the second one the right edge
+    EXPECT_EQ(drawn.x0, 0);            // the first line reaches the left edge
+    EXPECT_EQ(drawn.x1, width() - 1);  // the second one the right edge
     EXPECT_EQ(drawn.y1, height() - 1);
     ZARN_free_font(font);
 }
@@ -205,7 +208,13 @@ TEST_F(Font, InvalidUtf8IsDrawnAsAMarkNotSkipped) {
 }
 
 // Files that cannot give a font: one line on standard error naming the file, and no handle.
-struct BadFontCase { const char* name; const char* path; int size; const char* named; const char* reason; };
+struct BadFontCase {
+    const char* name;
+    const char* path;
+    int size;
+    const char* named;
+    const char* reason;
+};
 const BadFontCase kBadFonts[] = {
     {"missing", "./data/font/absente.ttf", 20, "./data/font/absente.ttf", "fichier introuvable"},
     {"not_a_font", "./data/font/Garuda-Oblique.LICENSE.txt", 20, "Garuda-Oblique.LICENSE.txt",

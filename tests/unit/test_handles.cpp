@@ -40,7 +40,7 @@ void expect_one_line(const std::string& said, std::vector<std::string> parts) {
 }
 
 class Handles : public testing::Test {
-public:
+  public:
     void SetUp() override {
         ZARN_create_window("handles", "handles", kWidth, kHeight);
         ASSERT_EQ(ZARN_init_audio(), 0);
@@ -69,8 +69,8 @@ struct Kind {
     std::function<void(void*)> use;
     const char* free_call;
     std::function<void(void*)> release;
-    const char* freed;      // the mistake of a freed handle
-    const char* not_ours;   // the mistake of a pointer that is no handle of this type
+    const char* freed;     // the mistake of a freed handle
+    const char* not_ours;  // the mistake of a pointer that is no handle of this type
 };
 
 const char* const kBook = "./data/configuration_files/animation_book.xml";

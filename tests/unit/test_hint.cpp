@@ -16,7 +16,7 @@ const char* const kHint =
 
 // A fresh window, and the hint as at the start of a program.
 class Hint : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ZARN_create_window("hint", "hint", 320, 200);
         zarn::library().hint = {};

@@ -152,11 +152,20 @@ TEST(ImageLoad, MapAlphaHoldsOnlyZoneCodesOverUndarkenedColours) {
     }
     // places whose zone is known: islands belong to their country, the sea and the
     // neighbours to none
-    struct Place { const char* name; int x, y, code; };
+    struct Place {
+        const char* name;
+        int x, y, code;
+    };
     const Place places[] = {
-        {"Paris", 426, 153, 2}, {"Corse", 623, 424, 2},  {"Madrid", 229, 486, 1},
-        {"Majorque", 435, 531, 1}, {"Rome", 727, 426, 3}, {"Sardaigne", 625, 510, 3},
-        {"Sicile", 799, 600, 3}, {"Coimbra", 82, 476, 4}, {"Méditerranée", 500, 516, 0},
+        {"Paris", 426, 153, 2},
+        {"Corse", 623, 424, 2},
+        {"Madrid", 229, 486, 1},
+        {"Majorque", 435, 531, 1},
+        {"Rome", 727, 426, 3},
+        {"Sardaigne", 625, 510, 3},
+        {"Sicile", 799, 600, 3},
+        {"Coimbra", 82, 476, 4},
+        {"Méditerranée", 500, 516, 0},
         {"Suisse", 588, 235, 0},
     };
     for (const Place& p : places) EXPECT_EQ(pixel(map, p.x, p.y).a, p.code) << p.name;
@@ -180,7 +189,7 @@ TEST(ImageLoad, MissingOrCorruptFileGivesNullAndOneLineNamingIt) {
 // The four formats read, each through its own header reader and decoder: files made here from
 // one 3 x 2 picture (SDL's and SDL2_image's own writers for BMP and JPEG, a GIF by hand).
 class ImageFormats : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/zarn_image_formats_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -377,11 +386,13 @@ PngFile make_png(const PngKind& k) {
     if (k.transparency && k.colour_type != PNG_COLOR_TYPE_PALETTE) png_set_tRNS(png, info, nullptr, 0, &key);
     png_write_info(png, info);
 
-    const int channels = k.colour_type == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : k.colour_type == PNG_COLOR_TYPE_RGB ? 3
-                         : k.colour_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
+    const int channels = k.colour_type == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : k.colour_type == PNG_COLOR_TYPE_RGB      ? 3
+                                                                     : k.colour_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                                                                  : 1;
     const int bits = channels * k.depth;
     std::vector<std::vector<png_byte>> rows(kPngH, std::vector<png_byte>(size_t((kPngW * bits + 7) / 8), 0));
-    auto eight = [&](int v) { return k.depth == 16 ? v >> 8 : k.depth < 8 ? v * 255 / ((1 << k.depth) - 1) : v; };
+    auto eight = [&](int v) { return k.depth == 16 ? v >> 8 : k.depth < 8 ? v * 255 / ((1 << k.depth) - 1)
+                                                                          : v; };
     for (int y = 0; y < kPngH; ++y)
         for (int x = 0; x < kPngW; ++x) {
             int v[4];
@@ -403,11 +414,13 @@ PngFile make_png(const PngKind& k) {
             } else if (channels <= 2) {
                 const int g = eight(v[0]);
                 const bool keyed = k.transparency && v[0] == key.gray;
-                argb = zarn::make_color(g, g, g, channels == 2 ? eight(v[1]) : keyed ? 0 : 255);
+                argb = zarn::make_color(g, g, g, channels == 2 ? eight(v[1]) : keyed ? 0
+                                                                                     : 255);
             } else {
                 const bool keyed = k.transparency && v[0] == key.red && v[1] == key.green && v[2] == key.blue;
                 argb = zarn::make_color(eight(v[0]), eight(v[1]), eight(v[2]),
-                                        channels == 4 ? eight(v[3]) : keyed ? 0 : 255);
+                                        channels == 4 ? eight(v[3]) : keyed ? 0
+                                                                            : 255);
             }
             file.expected.push_back(argb);
         }
@@ -487,8 +500,8 @@ const ResizeCase kResize[] = {
     {300, 200, 300, 300, 300, 200},  // already fits exactly: unchanged
     {3, 2, 100, 100, 100, 67},       // 66.7 rounds to the nearest pixel
     {2, 3, 100, 100, 67, 100},
-    {4, 3, 6, 6, 6, 5},              // 4.5: halves round up
-    {1000, 1, 10, 10, 10, 1},        // never less than one pixel
+    {4, 3, 6, 6, 6, 5},        // 4.5: halves round up
+    {1000, 1, 10, 10, 10, 1},  // never less than one pixel
 };
 
 TEST(ImageResize, LargestSizeThatFitsTheBoxWithTheRatioKept) {
@@ -564,10 +577,18 @@ TEST(ImageResize, UniformAreasKeepTheirColour) {
 TEST(ImageResize, EveryPathGivesThePlainPixels) {
     const std::vector<zarn::ResamplePath> paths = zarn::resample_paths();
     ASSERT_EQ(paths.front(), zarn::ResamplePath::plain);
-    struct Size2 { int w, h, box_w, box_h; };
+    struct Size2 {
+        int w, h, box_w, box_h;
+    };
     const Size2 sizes[] = {
-        {97, 61, 40, 40}, {97, 61, 300, 300}, {64, 64, 33, 33}, {5, 3, 11, 11},
-        {1, 7, 9, 9}, {301, 2, 151, 151}, {31, 47, 62, 94}, {200, 150, 199, 199},
+        {97, 61, 40, 40},
+        {97, 61, 300, 300},
+        {64, 64, 33, 33},
+        {5, 3, 11, 11},
+        {1, 7, 9, 9},
+        {301, 2, 151, 151},
+        {31, 47, 62, 94},
+        {200, 150, 199, 199},
     };
     uint32_t seed = 12345;
     for (const Size2& c : sizes) {
@@ -578,7 +599,8 @@ TEST(ImageResize, EveryPathGivesThePlainPixels) {
         for (uint32_t& p : source.pixels) {
             seed = seed * 1664525u + 1013904223u;
             // every alpha from clear to opaque, with some fully clear and fully opaque pixels
-            const uint32_t alpha = (seed >> 29) == 0 ? 0 : (seed >> 29) == 1 ? 255 : seed >> 24;
+            const uint32_t alpha = (seed >> 29) == 0 ? 0 : (seed >> 29) == 1 ? 255
+                                                                             : seed >> 24;
             p = alpha << 24 | ((seed >> 4) & 0xFFFFFF);
         }
         ZARN_Image plain = source;
@@ -608,7 +630,7 @@ TEST(ImageResize, EveryPathGivesThePlainPixels) {
 // ---------------------------------------------------------------- drawing
 
 class ImageDraw : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ZARN_create_window("images", "images", 64, 48);
         ASSERT_TRUE(zarn::has_window());
@@ -621,10 +643,13 @@ protected:
 
 TEST_F(ImageDraw, AlphaReplacesLeavesOrMixesInProportion) {
     // opaque red pixels of edge.png given a uniform alpha, drawn over blue
-    struct BlendCase { int alpha; Rgba want; };
+    struct BlendCase {
+        int alpha;
+        Rgba want;
+    };
     const BlendCase cases[] = {
-        {255, {255, 0, 0, 255}},  // replaces
-        {0, {0, 0, 255, 255}},    // leaves the window as it was
+        {255, {255, 0, 0, 255}},    // replaces
+        {0, {0, 0, 255, 255}},      // leaves the window as it was
         {127, {127, 0, 128, 255}},  // (255*127 + 0*128) / 255 and (0*127 + 255*128) / 255
     };
     ZARN_Image* image = ZARN_load_image(kEdge);
@@ -635,7 +660,7 @@ TEST_F(ImageDraw, AlphaReplacesLeavesOrMixesInProportion) {
         ZARN_draw_image(image, 10, 20);
         EXPECT_EQ(window_pixel(10, 20), c.want) << "alpha " << c.alpha;
         EXPECT_EQ(window_pixel(11, 20), c.want) << "alpha " << c.alpha;
-        EXPECT_EQ(window_pixel(9, 20), (Rgba{0, 0, 255, 255}));   // outside the image
+        EXPECT_EQ(window_pixel(9, 20), (Rgba{0, 0, 255, 255}));  // outside the image
         EXPECT_EQ(window_pixel(10, 21), (Rgba{0, 0, 255, 255}));
         // the image itself is not changed by drawing
         EXPECT_EQ(pixel(image, 0, 0), (Rgba{255, 0, 0, c.alpha}));
@@ -659,7 +684,7 @@ TEST_F(ImageDraw, WhatFallsOutsideTheWindowIsCutOff) {
     ASSERT_NE(daxi, nullptr);
     // larger than the window, across every edge
     ZARN_draw_image(daxi, -100, -50);
-    EXPECT_EQ(window_pixel(0, 0), pixel(daxi, 100, 50) );
+    EXPECT_EQ(window_pixel(0, 0), pixel(daxi, 100, 50));
     EXPECT_EQ(window_pixel(63, 47), pixel(daxi, 163, 97));
     // only its top-left pixel inside
     fill(1, 2, 3);
@@ -668,8 +693,7 @@ TEST_F(ImageDraw, WhatFallsOutsideTheWindowIsCutOff) {
     EXPECT_EQ(window_pixel(62, 47), (Rgba{1, 2, 3, 255}));
     // entirely outside, even at extreme positions: nothing changes
     fill(1, 2, 3);
-    const int positions[][2] = {{64, 0}, {0, 48}, {-480, 0}, {0, -320}, {INT_MAX, INT_MAX},
-                                {INT_MIN, INT_MIN}, {INT_MIN, 0}};
+    const int positions[][2] = {{64, 0}, {0, 48}, {-480, 0}, {0, -320}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MIN, 0}};
     for (const auto& p : positions) ZARN_draw_image(daxi, p[0], p[1]);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) ASSERT_EQ(window_pixel(x, y), (Rgba{1, 2, 3, 255}));

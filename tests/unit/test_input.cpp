@@ -80,7 +80,7 @@ std::vector<Got> fetch_all() {
 }
 
 class Input : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         alarm(60);  // a wait that never ends fails the test instead of hanging it
         ZARN_create_window("input", "input", 640, 480);

@@ -252,7 +252,9 @@ TEST(DeviceState, WithAWindowKeysAndButtonsAtRestAreReleased) {
 
 TEST(DeviceState, ThePointerPositionIsThatOfTheDrawingArea) {
     ZARN_create_window("mouse", "mouse", 200, 100);
-    struct Case { int x, y; };
+    struct Case {
+        int x, y;
+    };
     const Case cases[] = {{0, 0}, {150, 60}, {199, 99}, {37, 5}};
     for (const Case& c : cases) {
         // The offscreen video driver moves SDL's pointer where it is warped.
@@ -274,8 +276,8 @@ struct Conversion {
     const char* expected;
 };
 const Conversion kConversions[] = {
-    {0, ""},                       // no character
-    {0x01, ""},                    // control characters show nothing
+    {0, ""},     // no character
+    {0x01, ""},  // control characters show nothing
     {0x0D, ""},
     {0x1F, ""},
     {0x7F, ""},
@@ -283,21 +285,21 @@ const Conversion kConversions[] = {
     {0x20, " "},
     {'k', "k"},
     {'~', "~"},
-    {0xA0, "\xC2\xA0"},            // first two-byte character after the C1 controls
-    {0xE9, "\xC3\xA9"},            // é
-    {0xE7, "\xC3\xA7"},            // ç
-    {0x7FF, "\xDF\xBF"},           // last two-byte
-    {0x800, "\xE0\xA0\x80"},       // first three-byte
-    {0x20AC, "\xE2\x82\xAC"},      // €
-    {0xD7FF, "\xED\x9F\xBF"},      // just below the surrogates
-    {0xE000, "\xEE\x80\x80"},      // just above them
-    {0xFFFF, "\xEF\xBF\xBF"},      // last three-byte
-    {0x10000, "\xF0\x90\x80\x80"}, // first four-byte
-    {0x1F600, "\xF0\x9F\x98\x80"}, // an emoji
-    {0x10FFFF, "\xF4\x8F\xBF\xBF"},// last code point
-    {0xD800, "\xEF\xBF\xBD"},      // surrogates are no code points: U+FFFD
+    {0xA0, "\xC2\xA0"},              // first two-byte character after the C1 controls
+    {0xE9, "\xC3\xA9"},              // é
+    {0xE7, "\xC3\xA7"},              // ç
+    {0x7FF, "\xDF\xBF"},             // last two-byte
+    {0x800, "\xE0\xA0\x80"},         // first three-byte
+    {0x20AC, "\xE2\x82\xAC"},        // €
+    {0xD7FF, "\xED\x9F\xBF"},        // just below the surrogates
+    {0xE000, "\xEE\x80\x80"},        // just above them
+    {0xFFFF, "\xEF\xBF\xBF"},        // last three-byte
+    {0x10000, "\xF0\x90\x80\x80"},   // first four-byte
+    {0x1F600, "\xF0\x9F\x98\x80"},   // an emoji
+    {0x10FFFF, "\xF4\x8F\xBF\xBF"},  // last code point
+    {0xD800, "\xEF\xBF\xBD"},        // surrogates are no code points: U+FFFD
     {0xDFFF, "\xEF\xBF\xBD"},
-    {0x110000, "\xEF\xBF\xBD"},    // beyond Unicode
+    {0x110000, "\xEF\xBF\xBD"},  // beyond Unicode
     {-1, "\xEF\xBF\xBD"},
     {INT_MIN, "\xEF\xBF\xBD"},
     {INT_MAX, "\xEF\xBF\xBD"},

@@ -43,7 +43,8 @@ TEST_F(Core, FramesComeAtMostOncePerRefreshUnlessTheyAnswerInput) {
     for (int i = 0; i < frames; ++i) {
         sdl_events::push_key(SDLK_a, SDL_SCANCODE_A, i % 2 == 0);
         EXPECT_EQ(ZARN_get_event(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
-                  ZARN_KEY) << "key " << i;
+                  ZARN_KEY)
+            << "key " << i;
         ZARN_draw_filled_rectangle(0, 0, 640, 480, ZARN_rgba(0, uint8_t(40 * i), 0, 255));
         ZARN_actualise_window();
     }

@@ -96,14 +96,17 @@ std::string home_in_user_database() {
 TEST(Directories, TemporaryComesFromTmpdirWhenItNamesADirectoryElseTmp) {
     TempDir dir;
     const std::string with_separators = dir.path + "//";
-    struct Case { const char* tmpdir; std::string want; };
+    struct Case {
+        const char* tmpdir;
+        std::string want;
+    };
     const Case cases[] = {
-        {nullptr, "/tmp"},                         // unset
-        {"", "/tmp"},                              // empty
-        {"relative/dir", "/tmp"},                  // not absolute
-        {"/no/such/zarn/directory", "/tmp"},       // names nothing
-        {dir.path.c_str(), dir.path},              // an existing directory
-        {with_separators.c_str(), dir.path},       // its trailing separators dropped
+        {nullptr, "/tmp"},                    // unset
+        {"", "/tmp"},                         // empty
+        {"relative/dir", "/tmp"},             // not absolute
+        {"/no/such/zarn/directory", "/tmp"},  // names nothing
+        {dir.path.c_str(), dir.path},         // an existing directory
+        {with_separators.c_str(), dir.path},  // its trailing separators dropped
     };
     for (const Case& c : cases) {
         const std::string tmpdir = c.tmpdir ? c.tmpdir : "(unset)";
@@ -119,14 +122,17 @@ TEST(Directories, TemporaryComesFromTmpdirWhenItNamesADirectoryElseTmp) {
 TEST(Directories, HomeComesFromHomeElseFromTheUserDatabase) {
     const std::string database = home_in_user_database();
     ASSERT_FALSE(database.empty());
-    struct Case { const char* home; std::string want; };
+    struct Case {
+        const char* home;
+        std::string want;
+    };
     const Case cases[] = {
         {"/home/eva", "/home/eva"},
         {"/home/eva/", "/home/eva"},
         {"/", "/"},
-        {nullptr, database},     // unset
-        {"", database},          // empty
-        {"eva", database},       // not absolute
+        {nullptr, database},  // unset
+        {"", database},       // empty
+        {"eva", database},    // not absolute
     };
     for (const Case& c : cases) {
         const ChildResult r = run_in_child([&] {
@@ -196,18 +202,21 @@ TEST(FileSystem, ExistsFileAndDirectoryFollowWhatThePathNames) {
     ASSERT_EQ(symlink(sub.c_str(), (dir / "lien_rep").c_str()), 0);
     ASSERT_EQ(symlink((dir / "rien").c_str(), (dir / "lien_mort").c_str()), 0);
 
-    struct Case { std::string path; int exists, file, directory; };
+    struct Case {
+        std::string path;
+        int exists, file, directory;
+    };
     const Case cases[] = {
         {file, 1, 1, 0},
         {sub, 1, 0, 1},
         {sub + "/", 1, 0, 1},
         {sub + "/./../sous", 1, 0, 1},
-        {fifo, 1, 0, 0},                // neither a regular file nor a directory
-        {dir / "lien", 1, 1, 0},        // links are followed
+        {fifo, 1, 0, 0},          // neither a regular file nor a directory
+        {dir / "lien", 1, 1, 0},  // links are followed
         {dir / "lien_rep", 1, 0, 1},
-        {dir / "lien_mort", 0, 0, 0},   // a link to nothing
+        {dir / "lien_mort", 0, 0, 0},  // a link to nothing
         {dir / "rien", 0, 0, 0},
-        {file + "/x", 0, 0, 0},         // a file used as a directory
+        {file + "/x", 0, 0, 0},  // a file used as a directory
         {"", 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -239,11 +248,21 @@ TEST(FileSystem, RelativePathsAreTakenFromTheWorkingDirectory) {
 // ------------------------------------------------------------------ judging the text
 
 TEST(PathText, ExactlyOneOfAbsoluteAndRelative) {
-    struct Case { const char* path; bool absolute; };
+    struct Case {
+        const char* path;
+        bool absolute;
+    };
     const Case cases[] = {
-        {"/", true}, {"/home/eva", true}, {"//x", true}, {"/./x", true},
-        {"", false}, {".", false}, {"./data/images/./creature.png", false},
-        {"data/x", false}, {"~/x", false}, {" /x", false},
+        {"/", true},
+        {"/home/eva", true},
+        {"//x", true},
+        {"/./x", true},
+        {"", false},
+        {".", false},
+        {"./data/images/./creature.png", false},
+        {"data/x", false},
+        {"~/x", false},
+        {" /x", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ZARN_path_is_absolute(c.path) != 0, c.absolute) << "'" << c.path << "'";
@@ -258,17 +277,20 @@ TEST(PathText, ExactlyOneOfAbsoluteAndRelative) {
 // Calls ZARN_build_path with the pieces of `pieces` (up to five), NULL after the last.
 static Owned build(const std::vector<const char*>& p) {
     switch (p.size()) {
-    case 0: return own(ZARN_build_path(nullptr, nullptr));
-    case 1: return own(ZARN_build_path(p[0], nullptr));
-    case 2: return own(ZARN_build_path(p[0], p[1], nullptr));
-    case 3: return own(ZARN_build_path(p[0], p[1], p[2], nullptr));
-    case 4: return own(ZARN_build_path(p[0], p[1], p[2], p[3], nullptr));
-    default: return own(ZARN_build_path(p[0], p[1], p[2], p[3], p[4], nullptr));
+        case 0: return own(ZARN_build_path(nullptr, nullptr));
+        case 1: return own(ZARN_build_path(p[0], nullptr));
+        case 2: return own(ZARN_build_path(p[0], p[1], nullptr));
+        case 3: return own(ZARN_build_path(p[0], p[1], p[2], nullptr));
+        case 4: return own(ZARN_build_path(p[0], p[1], p[2], p[3], nullptr));
+        default: return own(ZARN_build_path(p[0], p[1], p[2], p[3], p[4], nullptr));
     }
 }
 
 TEST(BuildPath, JoinsAnyNumberOfPiecesWithExactlyOneSeparatorBetweenTwo) {
-    struct Case { std::vector<const char*> pieces; const char* want; };
+    struct Case {
+        std::vector<const char*> pieces;
+        const char* want;
+    };
     const Case cases[] = {
         {{"/work", "./data/images/./creature.png"}, "/work/./data/images/./creature.png"},
         {{"a", "b"}, "a/b"},
@@ -277,18 +299,18 @@ TEST(BuildPath, JoinsAnyNumberOfPiecesWithExactlyOneSeparatorBetweenTwo) {
         {{"a//", "//b"}, "a/b"},
         {{"/", "tmp"}, "/tmp"},
         {{"/", "/"}, "/"},
-        {{"a", "/", "b"}, "a/b"},                 // a piece of separators only adds nothing
-        {{"a", "b/"}, "a/b/"},                    // the last piece keeps its end
+        {{"a", "/", "b"}, "a/b"},  // a piece of separators only adds nothing
+        {{"a", "b/"}, "a/b/"},     // the last piece keeps its end
         {{"/home/eva", "images", "chats", "chat.png"}, "/home/eva/images/chats/chat.png"},
         {{"a", "b", "c", "d", "e"}, "a/b/c/d/e"},
-        {{"a", "", "b"}, "a/b"},                  // empty pieces are skipped
-        {{"", "b"}, "b"},                         // ...so a relative piece stays relative
-        {{"a//b", "c"}, "a//b/c"},                // the inside of a piece is kept
+        {{"a", "", "b"}, "a/b"},    // empty pieces are skipped
+        {{"", "b"}, "b"},           // ...so a relative piece stays relative
+        {{"a//b", "c"}, "a//b/c"},  // the inside of a piece is kept
         {{"..", ".", "x"}, ".././x"},
         {{"seul"}, "seul"},
         {{"//"}, "//"},
         {{""}, ""},
-        {{}, ""},                                 // no piece at all
+        {{}, ""},  // no piece at all
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -312,19 +334,23 @@ TEST(BuildPath, ResultIsANewStringAndThePiecesAreUntouched) {
 // ------------------------------------------------------------------ splitting
 
 TEST(SplitPath, BaseAndDirectoryNames) {
-    struct Case { const char* path; const char* base; const char* directory; };
+    struct Case {
+        const char* path;
+        const char* base;
+        const char* directory;
+    };
     const Case cases[] = {
         {"/work/./data/images/./creature.png", "creature.png", "/work/./data/images/."},
         {"/home/eva/chat.png", "chat.png", "/home/eva"},
         {"data/chat.png", "chat.png", "data"},
-        {"chat.png", "chat.png", "."},            // no separator
-        {"/chat.png", "chat.png", "/"},           // just under the root
-        {"/home/eva/", "eva", "/home"},           // trailing separator
+        {"chat.png", "chat.png", "."},   // no separator
+        {"/chat.png", "chat.png", "/"},  // just under the root
+        {"/home/eva/", "eva", "/home"},  // trailing separator
         {"/home/eva///", "eva", "/home"},
         {"eva/", "eva", "."},
-        {"/", "/", "/"},                          // the root
+        {"/", "/", "/"},  // the root
         {"///", "/", "/"},
-        {"a//b", "b", "a"},                       // doubled separator
+        {"a//b", "b", "a"},  // doubled separator
         {"//a", "a", "/"},
         {"a/.", ".", "a"},
         {".", ".", "."},

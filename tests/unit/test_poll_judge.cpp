@@ -22,10 +22,10 @@ struct Poll {
 };
 
 struct Outcome {
-    int empty = 0;          // empty polls in the judged part
-    int rested = 0;         // of those, how many rested
-    uint64_t ns = 0;        // the judged part's time
-    uint64_t rest_ns = 0;   // of that, the time spent resting
+    int empty = 0;         // empty polls in the judged part
+    int rested = 0;        // of those, how many rested
+    uint64_t ns = 0;       // the judged part's time
+    uint64_t rest_ns = 0;  // of that, the time spent resting
 };
 
 // Runs `count` polls, the i-th made by `poll(i)`, starting at a clock of 1 s; counts the rests
@@ -65,7 +65,7 @@ TEST(PollJudge, TimelinesAreJudgedByWhatTheProgramDoesBetweenPolls) {
         int rest_percent;  // it rests at least this share of its time (0: no poll rests)
     };
     const Case cases[] = {
-                {"nothing but polls", idle, 99},
+        {"nothing but polls", idle, 99},
         {"nothing but costly polls (a slow machine)", [](int) { return Poll{400, 6000, false}; }, 99},
         // a late poll right after a probe ends the rests until the next judged span
         {"nothing but polls, an interrupt now and then",

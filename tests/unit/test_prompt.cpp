@@ -101,7 +101,7 @@ std::vector<int> kinds(const std::vector<Got>& events) {
 }
 
 class Prompt : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         alarm(60);  // a wait that never ends fails the test instead of hanging it
         ZARN_create_window("prompt", "prompt", kWidth, kHeight);
@@ -270,7 +270,7 @@ TEST(PromptWithoutWindow, WaitGivesAnEmptyStringAndCreateGivesNull) {
 
 // ------------------------------------------------------------------ event boxes
 class PromptEvents : public Prompt {
-protected:
+  protected:
     void SetUp() override {
         Prompt::SetUp();
         left = ZARN_create_prompt(10, 100, 200, 30, kGreen, kGreen, kBlack, "Prompt 1 : ");
@@ -344,7 +344,7 @@ TEST_F(PromptEvents, WhileABoxHasTheKeyboardNoKeyOrMouseEventIsDelivered) {
     // a click outside every box gives the keyboard up, and that click is delivered
     push_button(500, 400, true);
     push_button(500, 400, false);
-    push_key_event(SDLK_b, SDL_SCANCODE_B, false);  // b was pressed in the box: its release stays there
+    push_key_event(SDLK_b, SDL_SCANCODE_B, false);       // b was pressed in the box: its release stays there
     push_key_event(SDLK_c, SDL_SCANCODE_C, true, true);  // outside a box, repeats are dropped
     type_key(SDLK_k, SDL_SCANCODE_K, "k");
     const std::vector<Got> out = fetch_all();

@@ -25,20 +25,20 @@ TEST(RandomInteger, WordsMapToTheRangeTheSameWayEverywhere) {
         int64_t lower, upper;
         std::vector<uint64_t> words;  // what the generator gives, in order
         int64_t want;
-        size_t used;                  // words taken
+        size_t used;  // words taken
     };
     const Case cases[] = {
-        {3, 100, {0, 1, 2}, 5, 3},             // 2^64 mod 98 = 2: words 0 and 1 drawn again
+        {3, 100, {0, 1, 2}, 5, 3},  // 2^64 mod 98 = 2: words 0 and 1 drawn again
         {3, 100, {97}, 100, 1},
-        {3, 100, {98}, 3, 1},                  // taken modulo the size, 98
-        {0, 2, {0, 7}, 1, 2},                  // 2^64 mod 3 = 1: word 0 is drawn again
+        {3, 100, {98}, 3, 1},  // taken modulo the size, 98
+        {0, 2, {0, 7}, 1, 2},  // 2^64 mod 3 = 1: word 0 is drawn again
         {0, 2, {1}, 1, 1},
-        {0, 2, {kTop}, 0, 1},                  // 2^64 - 1 = 0 mod 3
-        {-5, -2, {kTop - 1}, -3, 1},           // 2^64 - 2 = 2 mod 4
+        {0, 2, {kTop}, 0, 1},         // 2^64 - 1 = 0 mod 3
+        {-5, -2, {kTop - 1}, -3, 1},  // 2^64 - 2 = 2 mod 4
         {INT_MIN, INT_MAX, {0x123456789abcdef0u}, int64_t(INT_MIN) + 0x9abcdef0, 1},
         {INT_MIN, INT_MAX, {kTop}, INT_MAX, 1},  // 2^32 divides 2^64: nothing drawn again
         {42, 42, {kTop}, 42, 1},
-        {0, 9, {0, 5, 16}, 6, 3},              // 2^64 mod 10 = 6: words under 6 drawn again
+        {0, 9, {0, 5, 16}, 6, 3},  // 2^64 mod 10 = 6: words under 6 drawn again
     };
     for (const Case& c : cases) {
         size_t used = 0;
@@ -49,10 +49,12 @@ TEST(RandomInteger, WordsMapToTheRangeTheSameWayEverywhere) {
 }
 
 TEST(RandomInteger, StaysBetweenBothBoundsAndReachesThem) {
-    struct Case { int lower, upper, low, high; };
+    struct Case {
+        int lower, upper, low, high;
+    };
     const Case cases[] = {
-        {3, 100, 3, 100},    // the example's bounds
-        {100, 3, 3, 100},    // swapped: the same range
+        {3, 100, 3, 100},  // the example's bounds
+        {100, 3, 3, 100},  // swapped: the same range
         {0, 1, 0, 1},
         {-5, -2, -5, -2},
         {1, -1, -1, 1},
@@ -98,7 +100,9 @@ TEST(RandomInteger, TheWholeRangeOfInt) {
 }
 
 TEST(RandomDouble, StaysInTheHalfOpenRange) {
-    struct Case { double lower, upper, low, high; };
+    struct Case {
+        double lower, upper, low, high;
+    };
     const Case cases[] = {
         {3.0, 100.0, 3.0, 100.0},  // the example's bounds
         {100.0, 3.0, 3.0, 100.0},  // swapped
@@ -170,7 +174,7 @@ TEST(RandomBoolean, IsZeroOrOneAboutHalfTheTime) {
         changes += previous != -1 && v != previous;
         previous = v;
     }
-    EXPECT_NEAR(ones, kDraws / 2, 800);  // standard deviation 158
+    EXPECT_NEAR(ones, kDraws / 2, 800);     // standard deviation 158
     EXPECT_NEAR(changes, kDraws / 2, 800);  // no long runs, no alternation
 }
 

@@ -181,23 +181,27 @@ TEST(Replay, GivesTheProgramWhatTheRecordingSays) {
         {"hasard", "end 1 5\n", draw_random, seeded.c_str(), "fin : raison=fin-du-programme appels=1 images=0 écarts=0"},
         // the first press's text wait gave up: its text comes late, in a later call, and is
         // dropped; the second press's text comes in time
-        {"texte tardif", "@2.0 3 ZARN_wait_keyboard K 97 0 d -1 0\n@2.1 25 ZARN_wait_keyboard X\n"
-                         "@2.2 26 ZARN_wait_keyboard T 0 \"a\"\n@3.0 40 ZARN_wait_keyboard K 98 0 d -1 0\n"
-                         "@3.1 41 ZARN_wait_keyboard T 0 \"b\"\nend 3 50\n",
+        {"texte tardif",
+         "@2.0 3 ZARN_wait_keyboard K 97 0 d -1 0\n@2.1 25 ZARN_wait_keyboard X\n"
+         "@2.2 26 ZARN_wait_keyboard T 0 \"a\"\n@3.0 40 ZARN_wait_keyboard K 98 0 d -1 0\n"
+         "@3.1 41 ZARN_wait_keyboard T 0 \"b\"\nend 3 50\n",
          wait_two_keys, "97 0\n98 98\n", "fin : raison=fin-du-programme appels=3 images=0 écarts=0"},
         // a timed wait that timed out, one ended by a key, one that timed out again
-        {"attentes", "@3 2000 ZARN_get_time t 2000\n@4.0 2100 ZARN_wait_keyboard_or_seconds K 120 0 d 0 0\n"
-                     "@5 2100 ZARN_get_time t 2100\n@7 4100 ZARN_get_time t 4100\nend 7 4100\n",
+        {"attentes",
+         "@3 2000 ZARN_get_time t 2000\n@4.0 2100 ZARN_wait_keyboard_or_seconds K 120 0 d 0 0\n"
+         "@5 2100 ZARN_get_time t 2100\n@7 4100 ZARN_get_time t 4100\nend 7 4100\n",
          wait_keys_or_seconds, "rien 0 2000\ntouche 120 2100\nrien 0 4100\n",
          "fin : raison=fin-du-programme appels=7 images=0 écarts=0 virtuel_ms=4"},
         // a close request while the exit function runs is ignored; the key after it ends the wait
-        {"fermeture", "@2.0 10 ZARN_wait_keyboard Q\n@3.0 20 ZARN_wait_seconds Q\n"
-                      "@4.0 1100 ZARN_execute_at_exit K 120 0 d 0 0\nend 4 1200\n",
+        {"fermeture",
+         "@2.0 10 ZARN_wait_keyboard Q\n@3.0 20 ZARN_wait_seconds Q\n"
+         "@4.0 1100 ZARN_execute_at_exit K 120 0 d 0 0\nend 4 1200\n",
          close_inside_exit_function, "sortie\nsortie finie\ntouche 120\n",
          "fin : raison=fin-du-programme appels=4 images=0 écarts=0 virtuel_ms=1"},
-        {"états", "@2 1 ZARN_get_keyboard_state k 97 1\n@4 1 ZARN_get_mouse_position p 10 20\n"
-                  "@6 2 ZARN_get_mouse_button_state b 1 1\n@8 3 ZARN_get_keyboard_state k 97 0\n"
-                  "@10 3 ZARN_get_mouse_position p 99 0\nend 10 4\n",
+        {"états",
+         "@2 1 ZARN_get_keyboard_state k 97 1\n@4 1 ZARN_get_mouse_position p 10 20\n"
+         "@6 2 ZARN_get_mouse_button_state b 1 1\n@8 3 ZARN_get_keyboard_state k 97 0\n"
+         "@10 3 ZARN_get_mouse_position p 99 0\nend 10 4\n",
          states, "0 1 10 20\n0 0 10 20\n1 0 99 0\n", "fin : raison=fin-du-programme appels=10 images=0 écarts=0"},
         // killed in the middle of a line: replayed up to the last whole record
         {"coupé", "@2.0 3 ZARN_wait_keyboard K 97 0 d 0 0\n@3.0 5 ZARN_wait_keyboard K 98 0 d 0 0\n@4.0 7 ZARN_wa",
@@ -226,7 +230,8 @@ TEST(Replay, GivesTheProgramWhatTheRecordingSays) {
         const std::string end = last_line(run.report);
         EXPECT_EQ(end.compare(0, strlen(c.end), c.end), 0) << run.report;
         EXPECT_NE(end.find(strstr(c.end, "écarts=0") ? "verdict=identique" : "verdict=DÉSYNCHRONISÉ"),
-                  std::string::npos) << end;
+                  std::string::npos)
+            << end;
         // the first mismatch saves the frame shown then, if any
         EXPECT_EQ(fs::exists(run.dir / "ecart.png"), !strstr(c.end, "écarts=0") && !strstr(c.end, "images=0"));
         fs::remove_all(run.dir);
@@ -253,7 +258,8 @@ TEST(Replay, RunsNothingOfAFileItCannotReplay) {
              std::string many;
              for (int i = 0; i <= 1000000; ++i) many += "@2 1 ZARN_get_time t 1\n";
              return many;
-         }(), "ligne 1000010 : trop d'enregistrements"},
+         }(),
+         "ligne 1000010 : trop d'enregistrements"},
         {"ZARN-RECORD 99999999999999999999\n", "n'est ni un enregistrement"},
     };
     for (const Refused& c : cases) {
@@ -270,7 +276,7 @@ TEST(Replay, RunsNothingOfAFileItCannotReplay) {
 // Text is written quoted and read back byte for byte, whatever it holds.
 TEST(Replay, QuotesTextThatReadsBackTheSame) {
     for (const std::string& text : {std::string("Zoé \"dit\" \\ non"), std::string("a\x01\x7f\n", 4),
-                                   std::string("\xff\xc3(")}) {
+                                    std::string("\xff\xc3(")}) {
         zarn::Record r;
         r.call = 2;
         r.batch = 0;

@@ -211,16 +211,25 @@ TEST(ScenarioParse, KnowsTheKeyboardsNamesInAnyCase) {
         const char* name;
         int key;
     } cases[] = {
-        {"Return", ZARN_KEYBOARD_RETURN}, {"RETURN", ZARN_KEYBOARD_RETURN},
-        {"escape", ZARN_KEYBOARD_ESCAPE}, {"a", ZARN_KEYBOARD_a},
-        {"A", ZARN_KEYBOARD_a},           {"0", ZARN_KEYBOARD_0},
-        {"F12", ZARN_KEYBOARD_F12},       {"KP_Enter", ZARN_KEYBOARD_KP_ENTER},
-        {"kp0", ZARN_KEYBOARD_KP0},       {"LShift", ZARN_KEYBOARD_LSHIFT},
-        {"Up", ZARN_KEYBOARD_UP},         {"Space", ZARN_KEYBOARD_SPACE},
-        {"Euro", ZARN_KEYBOARD_EURO},     {"Unknown", ZARN_KEYBOARD_UNKNOWN},
+        {"Return", ZARN_KEYBOARD_RETURN},
+        {"RETURN", ZARN_KEYBOARD_RETURN},
+        {"escape", ZARN_KEYBOARD_ESCAPE},
+        {"a", ZARN_KEYBOARD_a},
+        {"A", ZARN_KEYBOARD_a},
+        {"0", ZARN_KEYBOARD_0},
+        {"F12", ZARN_KEYBOARD_F12},
+        {"KP_Enter", ZARN_KEYBOARD_KP_ENTER},
+        {"kp0", ZARN_KEYBOARD_KP0},
+        {"LShift", ZARN_KEYBOARD_LSHIFT},
+        {"Up", ZARN_KEYBOARD_UP},
+        {"Space", ZARN_KEYBOARD_SPACE},
+        {"Euro", ZARN_KEYBOARD_EURO},
+        {"Unknown", ZARN_KEYBOARD_UNKNOWN},
         {"H", ZARN_KEYBOARD_h},  // not the header's include guard
-        {"Entrée", -1},                   {"First", -1},
-        {"Last", -1},                     {"", -1},
+        {"Entrée", -1},
+        {"First", -1},
+        {"Last", -1},
+        {"", -1},
         {"KEYBOARD_a", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(sc::key_from_name(c.name), c.key) << c.name;
@@ -238,17 +247,17 @@ TEST(ScenarioParse, TypesEachCharacterWithItsKeyAndShiftOnlyForCapitals) {
         {'?', ZARN_KEYBOARD_QUESTION, 0},
         {'%', ZARN_KEYBOARD_UNKNOWN, 0},  // ASCII, but no key has its code
         {'~', ZARN_KEYBOARD_UNKNOWN, 0},
-        {0xE9, ZARN_KEYBOARD_UNKNOWN, 0},                 // é
-        {0xC9, ZARN_KEYBOARD_UNKNOWN, ZARN_KMOD_LSHIFT},  // É
-        {0xD7, ZARN_KEYBOARD_UNKNOWN, 0},                 // ×, no capital
-        {0xDF, ZARN_KEYBOARD_UNKNOWN, 0},                 // ß
-        {0x152, ZARN_KEYBOARD_UNKNOWN, ZARN_KMOD_LSHIFT}, // Œ
-        {0x153, ZARN_KEYBOARD_UNKNOWN, 0},                // œ
-        {0x141, ZARN_KEYBOARD_UNKNOWN, ZARN_KMOD_LSHIFT}, // Ł, of the odd pairs
-        {0x142, ZARN_KEYBOARD_UNKNOWN, 0},                // ł
-        {0x178, ZARN_KEYBOARD_UNKNOWN, ZARN_KMOD_LSHIFT}, // Ÿ
+        {0xE9, ZARN_KEYBOARD_UNKNOWN, 0},                  // é
+        {0xC9, ZARN_KEYBOARD_UNKNOWN, ZARN_KMOD_LSHIFT},   // É
+        {0xD7, ZARN_KEYBOARD_UNKNOWN, 0},                  // ×, no capital
+        {0xDF, ZARN_KEYBOARD_UNKNOWN, 0},                  // ß
+        {0x152, ZARN_KEYBOARD_UNKNOWN, ZARN_KMOD_LSHIFT},  // Œ
+        {0x153, ZARN_KEYBOARD_UNKNOWN, 0},                 // œ
+        {0x141, ZARN_KEYBOARD_UNKNOWN, ZARN_KMOD_LSHIFT},  // Ł, of the odd pairs
+        {0x142, ZARN_KEYBOARD_UNKNOWN, 0},                 // ł
+        {0x178, ZARN_KEYBOARD_UNKNOWN, ZARN_KMOD_LSHIFT},  // Ÿ
         {0x20AC, ZARN_KEYBOARD_EURO, 0},
-        {0x4E2D, ZARN_KEYBOARD_UNKNOWN, 0},               // 中
+        {0x4E2D, ZARN_KEYBOARD_UNKNOWN, 0},  // 中
     };
     for (const auto& c : cases) {
         const sc::TypedKey typed = sc::key_for_character(c.c);
@@ -277,7 +286,7 @@ using zarn::PlainInput;
 constexpr uint64_t kMs = 1000000;
 
 class Simulation : public zarn::ReplayEngine {
-public:
+  public:
     explicit Simulation(const std::string& text) {
         std::string error;
         source = zarn::make_scenario_source(text, *this, error);
@@ -401,8 +410,9 @@ TEST(ScenarioDriver, TypesKeysAndClicksOneGapApartAndCheckpointsWhenTheProgramWa
 }
 
 TEST(ScenarioDriver, KeepsItsOwnKeyButtonAndPointerState) {
-    Simulation sim("ZARN-SCENARIO 1\npointer 11 12\n---\npress LShift\npress a\nclick 30 40\n"
-                   "release a\nmove 50 60\nrelease LShift\n");
+    Simulation sim(
+        "ZARN-SCENARIO 1\npointer 11 12\n---\npress LShift\npress a\nclick 30 40\n"
+        "release a\nmove 50 60\nrelease LShift\n");
     struct Seen {
         bool shift, a, left;
         int x, y;
@@ -423,9 +433,14 @@ TEST(ScenarioDriver, KeepsItsOwnKeyButtonAndPointerState) {
                                                 "20 key 97 down mod 1 char 0"}));  // Shift held
     const Seen want[] = {
         {false, false, false, 11, 12},  // the header's pointer
-        {true, false, false, 11, 12},  {true, true, false, 11, 12},   {true, true, false, 30, 40},
-        {true, true, true, 30, 40},    {true, true, false, 30, 40},   {true, false, false, 30, 40},
-        {true, false, false, 50, 60},  {false, false, false, 50, 60},
+        {true, false, false, 11, 12},
+        {true, true, false, 11, 12},
+        {true, true, false, 30, 40},
+        {true, true, true, 30, 40},
+        {true, true, false, 30, 40},
+        {true, false, false, 30, 40},
+        {true, false, false, 50, 60},
+        {false, false, false, 50, 60},
     };
     ASSERT_EQ(seen.size(), std::size(want));
     for (size_t i = 0; i < seen.size(); ++i) {
@@ -506,8 +521,8 @@ TEST(ScenarioDriver, AnswersTheDateTimeSeedAndDirectoriesOfTheScenario) {
         uint64_t ms;
         int seconds, minutes, hours, day, month, year, day_of_the_week, time_ms;
     } cases[] = {
-        {0, 58, 59, 23, 28, 1, 2024, 3, 0},          // a Wednesday; February is month 1
-        {3500, 1, 0, 0, 29, 1, 2024, 4, 3500},       // a leap day
+        {0, 58, 59, 23, 28, 1, 2024, 3, 0},     // a Wednesday; February is month 1
+        {3500, 1, 0, 0, 29, 1, 2024, 4, 3500},  // a leap day
         {86400000u + 2000, 0, 0, 0, 1, 2, 2024, 5, 86402000},
     };
     for (const auto& c : cases) {
@@ -525,7 +540,7 @@ TEST(ScenarioDriver, AnswersTheDateTimeSeedAndDirectoriesOfTheScenario) {
     Simulation plain(kHead);
     const zarn::DateFields d = plain.source->date(plain.now);
     EXPECT_EQ(d.year * 10000 + d.month * 100 + d.day, 20000001);  // 1 January 2000
-    EXPECT_EQ(d.day_of_the_week, 6);                                // a Saturday
+    EXPECT_EQ(d.day_of_the_week, 6);                              // a Saturday
     EXPECT_EQ(plain.source->directory("cwd"), "/home/eleve/exercice");
     EXPECT_EQ(plain.source->directory("home"), "/home/eleve");
 }

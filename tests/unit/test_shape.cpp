@@ -129,7 +129,7 @@ std::string difference(const Coverage& a, const Coverage& b) {
 }
 
 class Shape : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { ZARN_create_window("shapes", "shapes", kWidth, kHeight); }
     static void TearDownTestSuite() { ZARN_free_window(); }
     void SetUp() override {
@@ -202,7 +202,10 @@ Coverage reference_line(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     return c;
 }
 
-struct LineCase { int x1, y1, x2, y2; const char* what; };
+struct LineCase {
+    int x1, y1, x2, y2;
+    const char* what;
+};
 const LineCase kLines[] = {
     {5, 5, 5, 5, "a single pixel"},
     {3, 7, 40, 7, "horizontal"},
@@ -238,7 +241,11 @@ TEST_F(Shape, LineHasTheBresenhamPixelsWhateverTheClippingAndTheOrderOfItsEnds) 
 }
 
 TEST_F(Shape, HugeLinesCostOnlyTheirVisiblePixels) {
-    struct Case { int x1, y1, x2, y2; long pixels; const char* what; };
+    struct Case {
+        int x1, y1, x2, y2;
+        long pixels;
+        const char* what;
+    };
     const int m = std::min(kWidth, kHeight);
     const Case cases[] = {
         {-1000000000, -1000000000, 1000000000, 1000000000, m, "diagonal x == y"},
@@ -263,12 +270,24 @@ TEST_F(Shape, HugeLinesCostOnlyTheirVisiblePixels) {
 // ------------------------------------------------------------------ rectangles
 
 TEST_F(Shape, RectangleOutlinesExactlyTheAreaThatTheFilledRectangleCovers) {
-    struct Case { int x, y, w, h; };
+    struct Case {
+        int x, y, w, h;
+    };
     const Case cases[] = {
-        {10, 10, 40, 20},     {5, 6, 1, 1},          {5, 6, 1, 9},         {5, 6, 9, 1},
-        {5, 6, 2, 2},         {-10, -10, 30, 30},    {150, 100, 30, 30},   {-5, 40, 500, 10},
-        {20, 20, 0, 10},      {20, 20, 10, -3},      {-100, -100, 50, 50}, {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
-        {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {-2, -2, INT_MAX, INT_MAX},
+        {10, 10, 40, 20},
+        {5, 6, 1, 1},
+        {5, 6, 1, 9},
+        {5, 6, 9, 1},
+        {5, 6, 2, 2},
+        {-10, -10, 30, 30},
+        {150, 100, 30, 30},
+        {-5, 40, 500, 10},
+        {20, 20, 0, 10},
+        {20, 20, 10, -3},
+        {-100, -100, 50, 50},
+        {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+        {-2, -2, INT_MAX, INT_MAX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
@@ -305,10 +324,26 @@ TEST_F(Shape, CircleOfRadiusThreeIsTheClassicRing) {
     EXPECT_EQ(got.count(), 16);
 }
 
-struct EllipseCase { int a, b; };
+struct EllipseCase {
+    int a, b;
+};
 const EllipseCase kEllipses[] = {
-    {0, 0}, {1, 1}, {2, 2}, {5, 5}, {10, 10}, {17, 17}, {40, 40}, {55, 55},
-    {30, 10}, {10, 30}, {1, 7}, {7, 1}, {0, 6}, {6, 0}, {70, 3}, {2, 50},
+    {0, 0},
+    {1, 1},
+    {2, 2},
+    {5, 5},
+    {10, 10},
+    {17, 17},
+    {40, 40},
+    {55, 55},
+    {30, 10},
+    {10, 30},
+    {1, 7},
+    {7, 1},
+    {0, 6},
+    {6, 0},
+    {70, 3},
+    {2, 50},
 };
 
 TEST_F(Shape, EllipseOutlineReachesItsAxesAndStaysOnePixelThickAndClosed) {
@@ -405,7 +440,11 @@ TEST_F(Shape, HugeCirclesAndEllipsesCostOnlyTheirVisibleRows) {
     }
     for (int y = 0; y < kHeight; ++y) EXPECT_TRUE(got.at(10, y) || got.at(9, y) || got.at(8, y)) << y;
 
-    struct Case { std::function<void()> draw; long pixels; const char* what; };
+    struct Case {
+        std::function<void()> draw;
+        long pixels;
+        const char* what;
+    };
     const Case cases[] = {
         {[] { ZARN_draw_circle(80, 60, 1000000, kWhite); }, 0, "ring around the image"},
         {[] { ZARN_draw_filled_circle(80, 60, 1000000, kWhite); }, long(kWidth) * kHeight, "disc over the image"},
@@ -585,7 +624,10 @@ TEST_F(Shape, HighDegreeCurveFollowsTheSameCurveOfLowerDegree) {
 }
 
 TEST_F(Shape, HugeAndHighDegreeCurvesAndPolygonsStayQuick) {
-    struct Case { std::vector<int> x, y; const char* what; };
+    struct Case {
+        std::vector<int> x, y;
+        const char* what;
+    };
     std::vector<Case> cases = {
         {{-1000000000, 1000000000, -1000000000, 1000000000}, {-1000000000, -1000000000, 1000000000, 1000000000}, "cubic a billion pixels wide"},
         {{INT_MIN, INT_MAX, INT_MIN, INT_MAX}, {INT_MAX, INT_MIN, INT_MIN, INT_MAX}, "cubic over the whole int range"},
@@ -654,7 +696,7 @@ const std::vector<Drawing>& all_shapes() {
         {"polygon of two points", [](int ox, int oy, ZARN_Color c) {
              const int x[] = {ox - 30, ox + 30}, y[] = {oy - 5, oy + 9};
              ZARN_draw_polygon(x, y, 2, c);
-             }},
+         }},
         {"filled concave polygon", [](int ox, int oy, ZARN_Color c) {
              const int x[] = {ox - 40, ox - 20, ox - 20, ox + 20, ox + 20, ox + 40, ox + 40, ox - 40};
              const int y[] = {oy - 40, oy - 40, oy + 30, oy + 30, oy - 40, oy - 40, oy + 45, oy + 45};

@@ -40,7 +40,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 // Standard error pointed at an unlinked temporary file for as long as it lives.
 class CapturedStderr {
-public:
+  public:
     CapturedStderr() {
         char name[] = "/tmp/zarn_stderr_XXXXXX";
         file_ = mkstemp(name);
@@ -63,7 +63,7 @@ public:
         return read_all(file_);
     }
 
-private:
+  private:
     int file_ = -1, saved_ = -1;
 };
 

@@ -26,7 +26,7 @@ namespace {
 constexpr int kW = 640, kH = 480;
 
 class Text : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ZARN_create_window("texte", "texte", kW, kH); }
     void TearDown() override { ZARN_free_window(); }
 
@@ -78,7 +78,11 @@ protected:
 };
 
 TEST_F(Text, EveryPixelIsSdlTtfsRenderingBlendedFirstDrawnAndCached) {
-    struct Case { const char* line; int x, y; ZARN_Color color; };
+    struct Case {
+        const char* line;
+        int x, y;
+        ZARN_Color color;
+    };
     const Case cases[] = {
         {"Nombre de fois que l'on a appuyé sur une touche : 12", 10, 40, ZARN_rgba(0, 255, 0, 255)},
         {"jgpqy ÉÀÇ Âê ù « » 12345", 3, 7, ZARN_rgba(255, 255, 255, 255)},
@@ -236,10 +240,17 @@ TEST_F(Text, BoxLayoutsOfExtremeArgumentsAreExactIn64Bits) {
 // the same text without them, in the default font and in a loaded one. In boxes "\n" still
 // splits the lines, and the other control characters are left out of each line.
 TEST_F(Text, ControlCharactersDrawAndMeasureAsNothing) {
-    struct Case { const char* with, *without; };
+    struct Case {
+        const char *with, *without;
+    };
     const Case cases[] = {
-        {"Score\n: 42", "Score: 42"},         {"\tà gauche\r", "à gauche"},
-        {"a\x01\x1f" "b\x7f" "c", "abc"},    {"C1\xc2\x85\xc2\x9f fin", "C1 fin"},
+        {"Score\n: 42", "Score: 42"},
+        {"\tà gauche\r", "à gauche"},
+        {"a\x01\x1f"
+         "b\x7f"
+         "c",
+         "abc"},
+        {"C1\xc2\x85\xc2\x9f fin", "C1 fin"},
         {"\xc2\xa0insécable", "\xc2\xa0insécable"},  // U+00A0 is no control character
         {"\n\n\n", ""},
     };

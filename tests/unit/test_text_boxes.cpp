@@ -42,15 +42,21 @@ TEST_F(Core, EmptyTextDrawsNothingAndMeasuresTheLineHeight) {
 }
 
 TEST(Utf8, InvalidSequencesBecomeReplacementMarks) {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {
         {"abc", "abc"},
         {"é à", "é à"},
-        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
-        {"\xC3", "\xEF\xBF\xBD"},                          // cut sequence
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},          // overlong '/'
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"\xC3", "\xEF\xBF\xBD"},                                  // cut sequence
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong '/'
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
-        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},          // a valid 4-byte sequence
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                  // a valid 4-byte sequence
     };
     for (const Case& c : cases) EXPECT_EQ(zarn::sanitize_utf8(c.in), c.out) << c.in;
 }
@@ -73,7 +79,9 @@ TEST_F(Core, TextBoxPlacesItsBlockForEachPosition) {
     ZARN_get_size_of_text("une ligne plus longue", &w2, nullptr);
     const int block_w = std::max(w1, w2), block_h = 2 * lh + spacing;
     const int x = 10, y = 20, width = 400, height = 200;
-    struct Case { int horizontal, vertical, want_x, want_y; };
+    struct Case {
+        int horizontal, vertical, want_x, want_y;
+    };
     const Case cases[] = {
         {ZARN_HORIZONTAL_LEFT, ZARN_VERTICAL_TOP, x + pad, y + pad},
         {ZARN_HORIZONTAL_CENTER, ZARN_VERTICAL_CENTER, x + pad + (width - 2 * pad - block_w) / 2,
@@ -100,7 +108,9 @@ TEST_F(Core, JustificationAlignsLinesAmongThemselves) {
     int w_short = 0, w_long = 0;
     ZARN_get_size_of_text("court", &w_short, nullptr);
     ZARN_get_size_of_text("une ligne bien plus longue", &w_long, nullptr);
-    struct Case { int justification, offset; };
+    struct Case {
+        int justification, offset;
+    };
     const Case cases[] = {
         {ZARN_TEXT_LEFT, 0},
         {ZARN_TEXT_CENTER, (w_long - w_short) / 2},

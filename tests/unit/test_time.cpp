@@ -58,7 +58,9 @@ TEST(Time, FollowsRealTimeAndNeverGoesBack) {
 }
 
 // --------------------------------------------------------------- date
-struct Fields { int sec = -1, min = -1, hour = -1, mday = -1, mon = -1, year = -1, wday = -1; };
+struct Fields {
+    int sec = -1, min = -1, hour = -1, mday = -1, mon = -1, year = -1, wday = -1;
+};
 
 Fields date_now() {
     Fields f;
@@ -111,7 +113,10 @@ void expect_date_in_zone(const char* tz, long offset) {
 }
 
 TEST(Date, GivesTheLocalTimesFieldsWithTheirBases) {
-    struct Zone { const char* tz; long offset; };
+    struct Zone {
+        const char* tz;
+        long offset;
+    };
     const Zone zones[] = {
         {"UTC0", 0},
         {"<+0930>-9:30", 9 * 3600 + 1800},  // east of Greenwich, half-hour offset

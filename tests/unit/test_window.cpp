@@ -79,9 +79,12 @@ struct SizeCase {
     const char* what;
 };
 const SizeCase kRefusedSizes[] = {
-    {0, 480, "no width"},           {640, -1, "a negative height"},
-    {8193, 16, "one pixel too wide"}, {16, 8193, "one pixel too high"},
-    {4097, 4096, "over the area"},  {100000, 100000, "far too large"},
+    {0, 480, "no width"},
+    {640, -1, "a negative height"},
+    {8193, 16, "one pixel too wide"},
+    {16, 8193, "one pixel too high"},
+    {4097, 4096, "over the area"},
+    {100000, 100000, "far too large"},
     {INT_MAX, INT_MAX, "the largest ints"},
 };
 
@@ -152,12 +155,12 @@ TEST(CoreWithoutWindow, EachWindowCallSaysOnceThatNoWindowIsOpen) {
     // in a fresh process, where no call has said it yet
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(window_calls_without_window(), ::testing::ExitedWithCode(0),
-        "^ZARN : aucune fenêtre n'est ouverte : ZARN_actualise_window n'affiche rien\n"
-        "ZARN : aucune fenêtre n'est ouverte : ZARN_change_window_size ne change rien\n"
-        "ZARN : aucune fenêtre n'est ouverte : ZARN_enable_full_screen ne change rien\n"
-        "ZARN : aucune fenêtre n'est ouverte : ZARN_disable_full_screen ne change rien\n"
-        "ZARN : aucune fenêtre n'est ouverte : ZARN_save_screen ne garde rien\n"
-        "ZARN : aucune fenêtre n'est ouverte : ZARN_load_screen ne dessine rien\n$");
+                "^ZARN : aucune fenêtre n'est ouverte : ZARN_actualise_window n'affiche rien\n"
+                "ZARN : aucune fenêtre n'est ouverte : ZARN_change_window_size ne change rien\n"
+                "ZARN : aucune fenêtre n'est ouverte : ZARN_enable_full_screen ne change rien\n"
+                "ZARN : aucune fenêtre n'est ouverte : ZARN_disable_full_screen ne change rien\n"
+                "ZARN : aucune fenêtre n'est ouverte : ZARN_save_screen ne garde rien\n"
+                "ZARN : aucune fenêtre n'est ouverte : ZARN_load_screen ne dessine rien\n$");
 }
 
 // ------------------------------------------------------------------ what the window shows
@@ -216,7 +219,9 @@ TEST_F(Core, AWindowOfAnotherSizeShowsTheImageScaledAndMapsThePointerBack) {
     EXPECT_EQ(on_screen(599, 299), white);
     EXPECT_EQ(on_screen(400, 150), green);
 
-    struct PointerCase { int wx, wy, x, y; };
+    struct PointerCase {
+        int wx, wy, x, y;
+    };
     const PointerCase kPointer[] = {{200, 0, 0, 0}, {599, 299, 639, 479}, {399, 149, 319, 239}, {400, 150, 320, 240}};
     for (const PointerCase& c : kPointer) {
         sdl_events::push_motion(c.wx, c.wy);

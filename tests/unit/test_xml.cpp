@@ -76,18 +76,21 @@ std::string load_and_capture_error(const std::string& path, ZARN_Xml** xml) {
 TEST(XmlValues, StringGetterReturnsTheTrimmedTextOfTheFirstMatch) {
     Document doc(kFixtures + "values.xml");
     ASSERT_NE(doc.xml, nullptr);
-    struct Case { const char* path; const char* want; };
+    struct Case {
+        const char* path;
+        const char* want;
+    };
     const Case cases[] = {
-        {"/informations/nom_programme", "Éditeur « forêt »"},   // UTF-8 kept as is
-        {"informations/nom_programme", "Éditeur « forêt »"},    // the first slash may go
-        {"/informations/vide", ""},                              // present, no text
+        {"/informations/nom_programme", "Éditeur « forêt »"},  // UTF-8 kept as is
+        {"informations/nom_programme", "Éditeur « forêt »"},   // the first slash may go
+        {"/informations/vide", ""},                            // present, no text
         {"/informations/espaces", "texte entouré d'espaces"},
         {"/informations/entites", "a < b && c été"},
         {"/informations/cdata", "<pas une balise> & rien"},
-        {"/informations/mixte", "Jean Dupont fils"},             // inner elements' text too
-        {"/informations/année", "accentuée"},                    // names with accents
+        {"/informations/mixte", "Jean Dupont fils"},  // inner elements' text too
+        {"/informations/année", "accentuée"},         // names with accents
         {"/informations/doublon", "premier"},
-        {"/informations/groupe/valeur", "5"},                    // found in the second groupe
+        {"/informations/groupe/valeur", "5"},  // found in the second groupe
         {"/informations/entiers/simple", "2009"},
         // XPath beyond plain names
         {"/informations/@version", "2"},
@@ -95,7 +98,7 @@ TEST(XmlValues, StringGetterReturnsTheTrimmedTextOfTheFirstMatch) {
         {"//valeur", "5"},
         // missing
         {"/informations/nom_programmes", "(null)"},
-        {"/nom_programme", "(null)"},                            // not from the root
+        {"/nom_programme", "(null)"},  // not from the root
         {"/autre/nom_programme", "(null)"},
         {"/informations/nom_programme/enfant", "(null)"},
     };
@@ -105,13 +108,28 @@ TEST(XmlValues, StringGetterReturnsTheTrimmedTextOfTheFirstMatch) {
 TEST(XmlValues, IntegerGetterReadsTheWholeTextOrGivesZero) {
     Document doc(kFixtures + "values.xml");
     ASSERT_NE(doc.xml, nullptr);
-    struct Case { const char* element; int want; };
+    struct Case {
+        const char* element;
+        int want;
+    };
     const Case cases[] = {
-        {"simple", 2009}, {"negatif", -12}, {"plus", 7}, {"zeros", 7}, {"espaces", 42},
-        {"maximum", 2147483647}, {"minimum", -2147483647 - 1},
+        {"simple", 2009},
+        {"negatif", -12},
+        {"plus", 7},
+        {"zeros", 7},
+        {"espaces", 42},
+        {"maximum", 2147483647},
+        {"minimum", -2147483647 - 1},
         // no numbers, or none that fits an int
-        {"trop_grand", 0}, {"reel", 0}, {"suffixe", 0}, {"hexa", 0}, {"deux_signes", 0},
-        {"signe", 0}, {"milieu", 0}, {"vide", 0}, {"absent", 0},
+        {"trop_grand", 0},
+        {"reel", 0},
+        {"suffixe", 0},
+        {"hexa", 0},
+        {"deux_signes", 0},
+        {"signe", 0},
+        {"milieu", 0},
+        {"vide", 0},
+        {"absent", 0},
     };
     for (const Case& c : cases) {
         const std::string path = std::string("/informations/entiers/") + c.element;
@@ -123,13 +141,27 @@ TEST(XmlValues, IntegerGetterReadsTheWholeTextOrGivesZero) {
 TEST(XmlValues, DoubleGetterReadsTheWholeTextWithADotOrGivesZero) {
     Document doc(kFixtures + "values.xml");
     ASSERT_NE(doc.xml, nullptr);
-    struct Case { const char* element; double want; };
+    struct Case {
+        const char* element;
+        double want;
+    };
     const Case cases[] = {
-        {"pi", 3.14}, {"entier", 7.0}, {"exposant", 2e10}, {"negatif", -0.5}, {"plus", 2.5},
-        {"point", 0.5}, {"espaces", 1.25},
+        {"pi", 3.14},
+        {"entier", 7.0},
+        {"exposant", 2e10},
+        {"negatif", -0.5},
+        {"plus", 2.5},
+        {"point", 0.5},
+        {"espaces", 1.25},
         // no numbers, or none that fits a double
-        {"virgule", 0.0}, {"unite", 0.0}, {"infini", 0.0}, {"nan", 0.0},
-        {"trop_grand", 0.0}, {"hexa", 0.0}, {"vide", 0.0}, {"absent", 0.0},
+        {"virgule", 0.0},
+        {"unite", 0.0},
+        {"infini", 0.0},
+        {"nan", 0.0},
+        {"trop_grand", 0.0},
+        {"hexa", 0.0},
+        {"vide", 0.0},
+        {"absent", 0.0},
     };
     for (const Case& c : cases) {
         const std::string path = std::string("/informations/reels/") + c.element;
@@ -168,9 +200,16 @@ TEST(XmlValues, BadPathsCountAsMissingWithoutMessage) {
     for (int i = 0; i < 2000; ++i) deep_path += "/informations";
     const std::string parentheses(100000, '(');
     const std::string paths[] = {
-        "", "/", "///", "/informations/[", "/informations/nom programme", "@@",
-        "count(/informations)", "string(/informations/nom_programme)",
-        deep_path, parentheses,
+        "",
+        "/",
+        "///",
+        "/informations/[",
+        "/informations/nom programme",
+        "@@",
+        "count(/informations)",
+        "string(/informations/nom_programme)",
+        deep_path,
+        parentheses,
     };
     for (const std::string& path : paths) {
         testing::internal::CaptureStderr();
@@ -234,8 +273,9 @@ TEST(XmlValues, BytesThatAreNotUtf8InAFileThatSaysUtf8ComeBackReplaced) {
     TempDir dir;
     // Latin-1 "é", a lone continuation byte, a truncated sequence and an overlong "/", in a
     // file that declares UTF-8; the valid "ü" between them stays.
-    Document doc(dir.write("wrong.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                                        "<a><b>caf\xE9 \x80 \xC3\xBC \xE2\x82 \xC0\xAF</b></a>"));
+    Document doc(dir.write("wrong.xml",
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                           "<a><b>caf\xE9 \x80 \xC3\xBC \xE2\x82 \xC0\xAF</b></a>"));
     const std::string r = "\xEF\xBF\xBD";  // U+FFFD
     EXPECT_EQ(doc.text("/a/b"), "caf" + r + " " + r + " \xC3\xBC " + r + r + " " + r + r);
 }
@@ -254,7 +294,10 @@ TEST(XmlLoad, MissingOrBrokenFilesGiveOneLineAndNull) {
     const std::string fifo = dir.path + "/tube.xml";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
 
-    struct Case { std::string path; const char* reason; };
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
     const Case cases[] = {
         {dir.path + "/absent.xml", "introuvable"},
         {kFixtures + "malformed.xml", "ligne 3"},
@@ -263,7 +306,7 @@ TEST(XmlLoad, MissingOrBrokenFilesGiveOneLineAndNull) {
         {dir.write("coupe.xml", "<a><b>texte"), "mal formé"},
         {dir.write("deux_racines.xml", "<a/><b/>"), "plusieurs éléments racines"},
         {big, "trop gros"},
-        {fifo, "pas un fichier ordinaire"},  // must not wait for a writer
+        {fifo, "pas un fichier ordinaire"},         // must not wait for a writer
         {"/dev/zero", "pas un fichier ordinaire"},  // must not read without end
         {dir.path, "répertoire"},
     };
@@ -376,9 +419,9 @@ TEST(XmlHostile, DeeplyNestedDocumentsLoadSearchAndFree) {
     {
         Document doc(file);
         ASSERT_NE(doc.xml, nullptr);
-        EXPECT_EQ(doc.text("/a"), "fond");          // all the text, a million levels down
+        EXPECT_EQ(doc.text("/a"), "fond");  // all the text, a million levels down
         EXPECT_EQ(doc.text("/a/a/a"), "fond");
-        EXPECT_EQ(doc.text("//b"), "fond");         // a search through every level
+        EXPECT_EQ(doc.text("//b"), "fond");  // a search through every level
         EXPECT_EQ(doc.text("/a/b"), "(null)");
     }
     EXPECT_LT(seconds_since(start), 10.0);

@@ -54,7 +54,7 @@ Image settled_change(const e2e::Window& window, const Rect& area, const Image& b
 }
 
 class Wine : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (windows_bin().empty()) GTEST_SKIP() << "ZARN_WINDOWS_BIN is not set (tools/test_windows.sh sets it)";
     }
@@ -69,7 +69,7 @@ struct Timed {
 };
 
 class WinePicture : public testing::TestWithParam<Timed> {
-protected:
+  protected:
     void SetUp() override {
         if (windows_bin().empty()) GTEST_SKIP() << "ZARN_WINDOWS_BIN is not set (tools/test_windows.sh sets it)";
     }
@@ -170,7 +170,7 @@ TEST_F(Wine, AnimationBookPlaysBothAnimations) {
     WineProgram program(display, "advanced_11_animation_book");
     e2e::Window window = display.find_window("advanced - 9 animation", program, 30, 0);
     const Rect walk{0, 0, 79, 79}, run{100, 0, 79, 79};  // 79-pixel frames
-    const Rgb yellow(255, 255, 0);  // the book's background
+    const Rgb yellow(255, 255, 0);                       // the book's background
     const Image first = window.wait_until([&](const Image& i) { return i.at(639, 479) == yellow; },
                                           "the book's background", 10);
     int walk_changes = 0, run_changes = 0;

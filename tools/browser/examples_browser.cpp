@@ -49,20 +49,20 @@ constexpr int kWindowWidth = 1000;
 constexpr int kWindowHeight = 680;
 constexpr int kPassesPerSecond = 60;  // pace of the loop: the delay between two passes
 
-constexpr int kListX = 16;         // left edge of the list's badges
-constexpr int kListTop = 40;       // top of the first level's heading
-constexpr int kListRight = 668;    // right edge of the rows
+constexpr int kListX = 16;       // left edge of the list's badges
+constexpr int kListTop = 40;     // top of the first level's heading
+constexpr int kListRight = 668;  // right edge of the rows
 constexpr int kHeadingHeight = 24;
-constexpr int kRowHeight = 17;     // one row: a 15-pixel text line and two pixels between rows
-constexpr int kBadgeWidth = 26;    // the coloured box holding the example's number
+constexpr int kRowHeight = 17;   // one row: a 15-pixel text line and two pixels between rows
+constexpr int kBadgeWidth = 26;  // the coloured box holding the example's number
 constexpr int kTitleX = kListX + 34;
 constexpr int kSummaryX = kListX + 202;
 
-constexpr int kPanelX = 688;       // the preview panel, right of the list
+constexpr int kPanelX = 688;  // the preview panel, right of the list
 constexpr int kPanelWidth = 296;
 constexpr int kPictureTop = 40;
 constexpr int kPictureHeight = 222;
-constexpr int kStatusTop = 470;    // the last run's outcome and standard error, at least this low
+constexpr int kStatusTop = 470;  // the last run's outcome and standard error, at least this low
 constexpr int kButtonHeight = 20;
 
 // The source view: a heading, the two commands in a box (each wrapped over as many lines as it
@@ -72,11 +72,11 @@ constexpr int kCommandStep = 20;
 constexpr int kCommandX = kListX + 132;
 constexpr int kCommandWidth = kWindowWidth - kListX - 140;
 constexpr int kCodeStep = 16;
-constexpr int kNumberRight = 50;   // the line numbers end there
+constexpr int kNumberRight = 50;  // the line numbers end there
 constexpr int kCodeX = 60;
 
-constexpr int kSettleMs = 1000;    // the wait for the keys' release when it cannot be asked
-constexpr int kHeldKeysMs = 10000; // the longest wait for keys held past an example's end
+constexpr int kSettleMs = 1000;            // the wait for the keys' release when it cannot be asked
+constexpr int kHeldKeysMs = 10000;         // the longest wait for keys held past an example's end
 constexpr std::size_t kErrorKept = 16384;  // bytes of an example's standard error kept
 constexpr int kErrorLinesShown = 8;
 constexpr std::size_t kOutputKept = 16384;  // bytes of an example's standard output kept
@@ -93,12 +93,12 @@ struct Palette {
     ZARN_Color badge_text = ZARN_rgba(20, 20, 20, 255);
     ZARN_Color failure = ZARN_rgba(240, 130, 110, 255);
     ZARN_Color frame = ZARN_rgba(70, 78, 96, 255);
-    ZARN_Color button = ZARN_rgba(52, 104, 168, 255);       // the panel's "source" button
-    ZARN_Color command_box = ZARN_rgba(34, 40, 54, 255);    // behind the commands of the source view
+    ZARN_Color button = ZARN_rgba(52, 104, 168, 255);     // the panel's "source" button
+    ZARN_Color command_box = ZARN_rgba(34, 40, 54, 255);  // behind the commands of the source view
     ZARN_Color command = ZARN_rgba(250, 220, 120, 255);
     ZARN_Color code = ZARN_rgba(225, 230, 238, 255);
     ZARN_Color line_number = ZARN_rgba(110, 118, 134, 255);
-    ZARN_Color output = ZARN_rgba(225, 230, 238, 255);      // what an example printed
+    ZARN_Color output = ZARN_rgba(225, 230, 238, 255);  // what an example printed
     // the colours of the code: comments, strings and characters, C's words (and the
     // preprocessor's), the library's names, numbers
     ZARN_Color comment = ZARN_rgba(110, 170, 90, 255);
@@ -131,15 +131,15 @@ ZARN_Color heading_color(Level level) {
 // picture once loaded.
 struct Entry {
     const ExampleInfo* info = nullptr;
-    std::string path;            // the program, next to the browser
+    std::string path;  // the program, next to the browser
     bool available = false;
-    std::string short_reason;    // why it cannot run, in a few words
-    std::string reason;          // the same, in full, in the panel
+    std::string short_reason;  // why it cannot run, in a few words
+    std::string reason;        // the same, in full, in the panel
     bool picture_tried = false;
     ZARN_Image* picture = nullptr;  // resized to the panel, owned here
     int picture_width = 0, picture_height = 0;
-    bool ran = false;            // run since the browser started
-    std::string output;          // what its last run wrote on standard output (its end, when long)
+    bool ran = false;    // run since the browser started
+    std::string output;  // what its last run wrote on standard output (its end, when long)
 };
 
 struct Rect {
@@ -149,25 +149,26 @@ struct Rect {
     }
 };
 
-enum class View { list, source };
+enum class View { list,
+                  source };
 
 struct Browser {
     std::vector<Entry> entries;
-    std::vector<int> row_top;      // y of each entry's row
-    std::string root;              // the repository: data/, docs/gallery/, the sources; "" if not found
-    bool installed = false;        // root is the examples' installed folder (read-only as a rule)
-    int selected = 0;              // the row pointed at or chosen with the keys
-    int pressed = -1;              // row under the left button's last press, -1 if none
+    std::vector<int> row_top;  // y of each entry's row
+    std::string root;          // the repository: data/, docs/gallery/, the sources; "" if not found
+    bool installed = false;    // root is the examples' installed folder (read-only as a rule)
+    int selected = 0;          // the row pointed at or chosen with the keys
+    int pressed = -1;          // row under the left button's last press, -1 if none
     bool source_button_pressed = false;
     Rect source_button;            // where the panel's button lies, once drawn
     int running = -1;              // entry whose program runs now, -1 if none
     bool close_requested = false;  // set by the library when the window is asked to close
     bool quit = false;
-    std::string status_label;      // "Dernier lancement :", or "Attention :" before any run
-    std::string status;            // what happened to the last program started
+    std::string status_label;  // "Dernier lancement :", or "Attention :" before any run
+    std::string status;        // what happened to the last program started
     bool status_is_failure = false;
-    std::string error_output;      // what it wrote on standard error (its end, when long)
-    int last_run = -1;             // the entry of that program, -1 if none
+    std::string error_output;  // what it wrote on standard error (its end, when long)
+    int last_run = -1;         // the entry of that program, -1 if none
 
     // The pointer: a motion selects the row under it only once the pointer has really moved,
     // not for the position that the window learns when it appears under a still pointer.
@@ -179,7 +180,7 @@ struct Browser {
     // nothing until the keyboard has been seen with no key down. Where the X server cannot be
     // asked, for a second after the example.
     bool wait_keys_up = false;
-    int wait_keys_until = -1;      // ZARN_get_time() when the wait ends in any case
+    int wait_keys_until = -1;  // ZARN_get_time() when the wait ends in any case
 
     View view = View::list;
     std::vector<std::string> source_lines;  // the source shown, tabs expanded
@@ -230,7 +231,8 @@ void check_program(Entry& entry) {
     if (entry.available)
         entry.reason.clear();
     else if (entry.short_reason == "pas encore compilé")
-        entry.reason = "Le programme " + entry.path + " n'existe pas : cet exemple n'a pas "
+        entry.reason = "Le programme " + entry.path +
+                       " n'existe pas : cet exemple n'a pas "
                        "été compilé. Recompilez (tools/run.sh) pour l'ajouter.";
     else
         entry.reason = entry.path + " n'est pas un programme que l'on peut lancer.";
@@ -242,7 +244,7 @@ void check_program(Entry& entry) {
 // it. What is read is passed on to the browser's own output of the same kind (`pass_to`: the
 // terminal sees it as before) and kept, its last `kept` bytes, for the panel.
 class OutputReader {
-public:
+  public:
     OutputReader(int fd, int pass_to, std::size_t kept)
         : fd_(fd), pass_to_(pass_to), kept_(kept), thread_([this] { read_all(); }) {}
     ~OutputReader() { finish(0); }
@@ -261,7 +263,7 @@ public:
         return truncated_ ? "…" + text_ : text_;
     }
 
-private:
+  private:
     void read_all() {
         char buffer[4096];
         while (!stop_) {
@@ -434,8 +436,8 @@ void load_source(Browser& b, const Entry& e) {
 // that fit the box (never cut short), and the code below them.
 struct SourceLayout {
     std::vector<std::string> in_repository, installed;
-    int code_top = 0;   // y of the first line of code
-    int code_lines = 0; // lines of one page
+    int code_top = 0;    // y of the first line of code
+    int code_lines = 0;  // lines of one page
 };
 
 SourceLayout source_layout(const Browser& b) {
@@ -1062,8 +1064,10 @@ int main(int argc, char* argv[]) {
 #endif
     // --aide: what the browser does and where it found everything, without opening a window.
     if (argc > 1 && (std::strcmp(argv[1], "--aide") == 0 || std::strcmp(argv[1], "--help") == 0)) {
-        std::printf("%s : ouvre la liste des 32 exemples de ZARN ; un clic (ou Entrée) lance un exemple, "
-                    "S montre son code source, Échap quitte.\n", argv[0]);
+        std::printf(
+            "%s : ouvre la liste des 32 exemples de ZARN ; un clic (ou Entrée) lance un exemple, "
+            "S montre son code source, Échap quitte.\n",
+            argv[0]);
         std::printf("Programmes des exemples : %s\n", directory.c_str());
         if (b.root.empty())
             std::printf("Fichiers des exemples : introuvables (aucun dossier data/)\n");

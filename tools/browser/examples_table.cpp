@@ -6,9 +6,10 @@
 namespace browser {
 
 namespace {
-constexpr const char* kTerminal = "Cet exemple n'ouvre pas de fenêtre : il écrit dans le "
-                                  "terminal d'où la liste a été lancée, et l'aperçu le montre "
-                                  "quand il se termine.";
+constexpr const char* kTerminal =
+    "Cet exemple n'ouvre pas de fenêtre : il écrit dans le "
+    "terminal d'où la liste a été lancée, et l'aperçu le montre "
+    "quand il se termine.";
 }  // namespace
 
 // One entry per line of examples.tsv, made from it by tools/browser/CMakeLists.txt.

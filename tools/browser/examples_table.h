@@ -6,17 +6,19 @@
 
 namespace browser {
 
-enum class Level { beginner, medium, advanced };
+enum class Level { beginner,
+                   medium,
+                   advanced };
 
 struct ExampleInfo {
     Level level;
-    int number;               // its number within its level, from 1
-    const char* program;      // the built program, e.g. "beginner_1_hello_world"
-    const char* source;       // its source file, e.g. "beginner/1_hello_world.cpp"
-    const char* title;        // short title shown in the list
-    const char* summary;      // one line saying what it shows
-    const char* no_window;    // for an example that opens no window, where its output goes;
-                              // null for the others
+    int number;             // its number within its level, from 1
+    const char* program;    // the built program, e.g. "beginner_1_hello_world"
+    const char* source;     // its source file, e.g. "beginner/1_hello_world.cpp"
+    const char* title;      // short title shown in the list
+    const char* summary;    // one line saying what it shows
+    const char* no_window;  // for an example that opens no window, where its output goes;
+                            // null for the others
 };
 
 // The 32 examples, by level, then by number.

@@ -42,7 +42,7 @@ extern const int kStandardOutput, kStandardError;
 
 // An example started as a program of its own.
 class Child {
-public:
+  public:
     Child() = default;
     ~Child();
     Child(const Child&) = delete;
@@ -62,7 +62,7 @@ public:
     // How it ended, in one sentence; *failure says whether it failed.
     std::string describe_end(const char* program, bool* failure) const;
 
-private:
+  private:
     void* handle_ = nullptr;  // the process's handle (Windows)
     long id_ = -1;            // its process id
     int status_ = 0;          // how it ended, once ended

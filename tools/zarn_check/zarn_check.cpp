@@ -247,7 +247,8 @@ std::string missing_path_advice() {
         if (stat((pc + "/zarn-0.pc").c_str(), &st) == 0) {
             return "\n         ZARN est installé dans " + prefix +
                    " : lancez une fois cette commande, puis ouvrez un nouveau terminal :\n"
-                   "         echo 'export PATH=\"" + bin + ":$PATH\" PKG_CONFIG_PATH=\"" + pc +
+                   "         echo 'export PATH=\"" +
+                   bin + ":$PATH\" PKG_CONFIG_PATH=\"" + pc +
                    "${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}\"' >> ~/.bashrc";
         }
     }
@@ -266,8 +267,10 @@ Verdict check_compiler() {
     }
     std::string output;
     if (run("pkg-config --exists zarn-0", &output) != 0) {
-        v.detail = "pkg-config ne trouve pas zarn-0 (ZARN n'est pas installé, ou PKG_CONFIG_PATH ne "
-                   "mène pas à son dossier lib/pkgconfig)" + missing_path_advice();
+        v.detail =
+            "pkg-config ne trouve pas zarn-0 (ZARN n'est pas installé, ou PKG_CONFIG_PATH ne "
+            "mène pas à son dossier lib/pkgconfig)" +
+            missing_path_advice();
         return v;
     }
 
@@ -315,11 +318,12 @@ int run_checks(int argc, char* argv[]) {
         return 2;
     }
     if (argc > 1) {
-        std::printf("zarn-check : vérifie que ZARN fonctionne sur cette machine (une fenêtre et un texte, "
-                    "le son, un programme compilé avec « %s » puis lancé), en quelques secondes.\n"
-                    "Chaque vérification finit par une ligne [ OK ] ou [ÉCHEC] ; le bilan vient à la fin. "
-                    "Code de sortie : 0 si tout a réussi, 1 sinon.\n",
-                    kCompile);
+        std::printf(
+            "zarn-check : vérifie que ZARN fonctionne sur cette machine (une fenêtre et un texte, "
+            "le son, un programme compilé avec « %s » puis lancé), en quelques secondes.\n"
+            "Chaque vérification finit par une ligne [ OK ] ou [ÉCHEC] ; le bilan vient à la fin. "
+            "Code de sortie : 0 si tout a réussi, 1 sinon.\n",
+            kCompile);
         return 0;
     }
     std::printf("%s %s : vérification de cette machine\n", ZARN_get_package_name(), ZARN_get_version());

@@ -125,7 +125,7 @@ bool is_antialiased(const Image& image, int x, int y, const Image& other) {
 }
 
 PixelCount compare_images(const Image& reference, const Image& other,
-    const CompareOptions& options, Image* diff) {
+                          const CompareOptions& options, Image* diff) {
     PixelCount count;
     if (diff) *diff = reference;
     if (reference.width != other.width || reference.height != other.height) {
@@ -138,7 +138,7 @@ PixelCount compare_images(const Image& reference, const Image& other,
             std::size_t i = std::size_t(y) * std::size_t(reference.width) + std::size_t(x);
             std::uint32_t a = reference.pixels[i], b = other.pixels[i];
             bool masked = std::any_of(options.masks.begin(), options.masks.end(),
-                [&](const Rect& r) { return inside(r, x, y); });
+                                      [&](const Rect& r) { return inside(r, x, y); });
             std::uint32_t shown = faded(a);
             if (!masked && a != b && yiq_delta(a, b) > limit) {
                 if (is_antialiased(reference, x, y, other) || is_antialiased(other, x, y, reference)) {

@@ -50,14 +50,14 @@ struct CompareOptions {
     std::vector<Rect> masks;  // pixels inside are not compared
 };
 struct PixelCount {
-    long over = 0;           // pixels over the threshold, anti-aliasing set aside
-    long antialiased = 0;    // pixels over the threshold that are anti-aliasing
+    long over = 0;         // pixels over the threshold, anti-aliasing set aside
+    long antialiased = 0;  // pixels over the threshold that are anti-aliasing
 };
 // Compares two images of the same size; `diff` (when not null) receives the reference faded,
 // red where a pixel is over, yellow where it is anti-aliasing. Images of other sizes have
 // every pixel of the larger one over, and the diff is the reference's.
 PixelCount compare_images(const Image& reference, const Image& other,
-    const CompareOptions& options, Image* diff);
+                          const CompareOptions& options, Image* diff);
 
 // ------------------------------------------------------------------ texts (text.cpp)
 // Valid UTF-8, each invalid byte replaced by U+FFFD.
@@ -75,11 +75,13 @@ bool valid_checkpoint_name(std::string_view name);
 // replaced by '_', never "." or "..".
 std::string folder_name(std::string_view path);
 
-enum class OutputMatch { identical, same_but_spaces, different };
+enum class OutputMatch { identical,
+                         same_but_spaces,
+                         different };
 // Compares what two programs printed; for `different`, `diff` receives the differing lines,
 // "- " for the reference's, "+ " for the other's, at most `max_lines` of them.
 OutputMatch compare_output(const std::string& reference, const std::string& other,
-    std::string* diff, std::size_t max_lines = 200);
+                           std::string* diff, std::size_t max_lines = 200);
 
 struct Shard {
     int index = 1;  // 1 .. count
@@ -101,9 +103,9 @@ struct ReplayReport {
     bool ended = false;  // its last line "fin : ..." was found
     std::string reason;  // the token after raison=, as written (accents kept)
     long long calls = 0, frames = 0, gaps = 0, virtual_ms = 0, real_ms = 0;
-    bool synchronised = false;  // verdict=identique
+    bool synchronised = false;                  // verdict=identique
     std::vector<ReplayCheckpoint> checkpoints;  // those with a valid name and hash, in order
-    std::vector<std::string> notes;  // the other lines
+    std::vector<std::string> notes;             // the other lines
 };
 ReplayReport parse_replay_report(const std::string& text);
 
@@ -112,13 +114,13 @@ ReplayReport parse_replay_report(const std::string& text);
 // during a blocking wait become `idle`, `checkpoint attenteN`, then the inputs; those of a
 // polling loop become `at MS` steps. Returns false with a French reason (and its line).
 bool scenario_from_recording(const std::string& recording, std::string& scenario,
-    std::string& error);
+                             std::string& error);
 
 // ------------------------------------------------------------------ sandbox.cpp
 struct Protections {
-    int landlock_abi = 0;        // 0: none
+    int landlock_abi = 0;  // 0: none
     bool landlock_files = false;
-    bool landlock_tcp = false;   // TCP bind and connect refused (ABI 4)
+    bool landlock_tcp = false;     // TCP bind and connect refused (ABI 4)
     bool landlock_scopes = false;  // signals and abstract sockets kept inside (ABI 6)
     bool user_namespace = false;
     bool network_namespace = false;
@@ -134,22 +136,26 @@ Protections probe_protections();
 std::string describe_protections(const Protections& p);
 
 struct SandboxSpec {
-    std::string folder;                   // the run's own folder, its working directory
-    std::vector<std::string> argv;        // argv[0] is the path of the program
-    std::vector<std::string> environment; // the whole environment, NAME=value
-    std::vector<std::string> readable;    // folders and files it may read (and run)
-    double cpu_seconds = 10;              // for the whole tree of processes
+    std::string folder;                    // the run's own folder, its working directory
+    std::vector<std::string> argv;         // argv[0] is the path of the program
+    std::vector<std::string> environment;  // the whole environment, NAME=value
+    std::vector<std::string> readable;     // folders and files it may read (and run)
+    double cpu_seconds = 10;               // for the whole tree of processes
     double wall_seconds = 60;
-    std::size_t capture_cap = 1 << 20;    // bytes kept of each output stream
-    uid_t uid = 0;                        // used when run as root (0: keep)
+    std::size_t capture_cap = 1 << 20;  // bytes kept of each output stream
+    uid_t uid = 0;                      // used when run as root (0: keep)
     rlim_t memory = rlim_t(4) << 30;
     rlim_t file_size = rlim_t(256) << 20;
     rlim_t processes = 64;
 };
 struct SandboxResult {
-    enum Kind { exited, signaled, cpu_timeout, wall_timeout, failed } kind = failed;
-    int status = 0;   // exited
-    int signal = 0;   // signaled
+    enum Kind { exited,
+                signaled,
+                cpu_timeout,
+                wall_timeout,
+                failed } kind = failed;
+    int status = 0;          // exited
+    int signal = 0;          // signaled
     double seconds = 0;      // wall clock
     double cpu_seconds = 0;  // the whole tree's
     std::string out, err;

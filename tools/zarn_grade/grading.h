@@ -6,7 +6,10 @@
 
 namespace zarn::grade {
 
-enum class CheckpointResult { identical, close, different, missing };
+enum class CheckpointResult { identical,
+                              close,
+                              different,
+                              missing };
 
 struct CheckpointGrade {
     std::string name;
@@ -19,13 +22,13 @@ struct CheckpointGrade {
 };
 
 struct Graded {
-    std::string name;  // the folder name of the submission in the reports
-    std::string path;  // as given on the command line
+    std::string name;       // the folder name of the submission in the reports
+    std::string path;       // as given on the command line
     bool compiled = false;  // a folder of sources, compiled here
     // "ended", "crashed", "timeout", "scenario-end", "compile-error", "error"
     std::string kind;
-    int status = -1;   // when it ended by itself
-    int signal = 0;    // when it crashed
+    int status = -1;  // when it ended by itself
+    int signal = 0;   // when it crashed
     double seconds = 0, cpu_seconds = 0;
     std::string out, err, compile_output;
     bool out_cut = false, err_cut = false;

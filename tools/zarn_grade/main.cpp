@@ -38,7 +38,7 @@ namespace {
 constexpr std::size_t kCapture = 1 << 20;
 constexpr std::size_t kMaxScenario = zarn::scenario::kMaxBytes;
 constexpr std::size_t kMaxRecording = 512u << 20;
-constexpr std::size_t kMaxCopy = 256u << 20;    // bytes copied of a submission or the data
+constexpr std::size_t kMaxCopy = 256u << 20;  // bytes copied of a submission or the data
 constexpr int kMaxCopyEntries = 20000;
 
 const char kUsage[] =
@@ -147,7 +147,7 @@ void remove_tree(const std::string& path) {
 
 // Copies regular files and folders (links and special files are left out) within a budget.
 bool copy_tree(const std::string& from, const std::string& to, std::size_t& bytes, int& entries,
-    int depth, std::string& error) {
+               int depth, std::string& error) {
     if (depth > 16) {
         error = from + " : dossiers trop profonds";
         return false;
@@ -216,11 +216,11 @@ std::vector<std::string> sources_in(const std::string& folder) {
 
 std::string kind_token(SandboxResult::Kind kind) {
     switch (kind) {
-    case SandboxResult::exited: return "exited";
-    case SandboxResult::signaled: return "signaled";
-    case SandboxResult::cpu_timeout: return "cpu-timeout";
-    case SandboxResult::wall_timeout: return "wall-timeout";
-    case SandboxResult::failed: return "failed";
+        case SandboxResult::exited: return "exited";
+        case SandboxResult::signaled: return "signaled";
+        case SandboxResult::cpu_timeout: return "cpu-timeout";
+        case SandboxResult::wall_timeout: return "wall-timeout";
+        case SandboxResult::failed: return "failed";
     }
     return "failed";
 }
@@ -304,11 +304,11 @@ SandboxSpec base_spec(const Context& ctx, const std::string& box, const Job& job
     }
     if (S_ISDIR(st.st_mode)) {
         bool cpp = std::any_of(sources.begin(), sources.end(),
-            [](const std::string& s) { return s.size() > 4 && s.compare(s.size() - 4, 4, ".cpp") == 0; });
+                               [](const std::string& s) { return s.size() > 4 && s.compare(s.size() - 4, 4, ".cpp") == 0; });
         // The command of the README, with every source of the folder.
         SandboxSpec compile = base_spec(ctx, box, job);
         compile.argv = {"/bin/sh", "-c",
-            std::string(cpp ? "c++" : "cc") + " \"$@\" $(pkg-config --cflags --libs zarn-0) -o programme", "sh"};
+                        std::string(cpp ? "c++" : "cc") + " \"$@\" $(pkg-config --cflags --libs zarn-0) -o programme", "sh"};
         for (const std::string& s : sources) compile.argv.push_back(s);
         compile.cpu_seconds = 120;
         compile.wall_seconds = 300;
@@ -344,7 +344,7 @@ SandboxSpec base_spec(const Context& ctx, const std::string& box, const Job& job
         }
         if (!loader_path.empty()) {
             auto old = std::find_if(spec.environment.begin(), spec.environment.end(),
-                [](const std::string& e) { return e.rfind("LD_LIBRARY_PATH=", 0) == 0; });
+                                    [](const std::string& e) { return e.rfind("LD_LIBRARY_PATH=", 0) == 0; });
             if (old != spec.environment.end()) {
                 loader_path += ":" + old->substr(16);
                 spec.environment.erase(old);
@@ -457,8 +457,8 @@ Graded collect(const Context& ctx, const Job& job) {
     } else if (kind == "cpu-timeout" || kind == "wall-timeout") {
         g.kind = "timeout";
         g.reasons.push_back(kind == "cpu-timeout"
-            ? "arrêté après " + seconds_text(ctx.options.timeout) + " s de processeur (--timeout)"
-            : "arrêté par la garde de temps réel");
+                                ? "arrêté après " + seconds_text(ctx.options.timeout) + " s de processeur (--timeout)"
+                                : "arrêté par la garde de temps réel");
     } else {
         g.kind = "error";
         g.reasons.push_back(field("failure").empty() ? "lancement impossible" : field("failure"));
@@ -501,7 +501,7 @@ void judge(const Context& ctx, const Graded& reference, Graded& g) {
         }
         c.reference_image = "images/reference/" + want.name + ".png";
         auto got = std::find_if(g.replay.checkpoints.begin(), g.replay.checkpoints.end(),
-            [&](const ReplayCheckpoint& r) { return r.name == want.name; });
+                                [&](const ReplayCheckpoint& r) { return r.name == want.name; });
         if (runnable && got != g.replay.checkpoints.end()) {
             Image ref_image, image;
             error.clear();
@@ -554,7 +554,7 @@ void judge(const Context& ctx, const Graded& reference, Graded& g) {
         none_failed = none_failed && passes;
         if (!passes && runnable)
             g.reasons.push_back("point de contrôle " + c.name + " : " + result_french(c.result) +
-                (c.result == CheckpointResult::different ? " (" + std::to_string(c.pixels_over) + " pixels au-delà du seuil)" : ""));
+                                (c.result == CheckpointResult::different ? " (" + std::to_string(c.pixels_over) + " pixels au-delà du seuil)" : ""));
     }
     if (runnable && g.output == OutputMatch::different) g.reasons.push_back("sortie standard différente");
     if (run_ok && all_identical && g.output == OutputMatch::identical) g.verdict = "pass";
@@ -566,7 +566,7 @@ void judge(const Context& ctx, const Graded& reference, Graded& g) {
 
 void say_result(const Graded& g) {
     std::printf("%-24s %-8s %4.0f %%  %s", g.name.c_str(), verdict_french(g.verdict), g.grade * 100,
-        kind_french(g).c_str());
+                kind_french(g).c_str());
     // the first reason, unless the run's kind already said it
     bool said = g.kind == "crashed" || g.kind == "timeout";
     if (!g.reasons.empty() && !said) std::printf(" ; %s", g.reasons.front().c_str());
@@ -804,7 +804,7 @@ int grade(const Options& options) {
         failed += g.verdict == "fail";
     }
     std::printf("%zu rendus : %d réussis, %d proches, %d échoués. Rapports : %s/rapport.html, rapport.json, junit.xml\n",
-        run.graded.size(), passed, close, failed, ctx.out.c_str());
+                run.graded.size(), passed, close, failed, ctx.out.c_str());
     return failed == 0 ? 0 : 1;
 }
 

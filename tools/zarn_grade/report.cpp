@@ -35,18 +35,18 @@ std::string fixed(double value, int digits) {
 
 const char* output_french(OutputMatch m) {
     switch (m) {
-    case OutputMatch::identical: return "identique";
-    case OutputMatch::same_but_spaces: return "identique aux espaces près";
-    case OutputMatch::different: return "différent";
+        case OutputMatch::identical: return "identique";
+        case OutputMatch::same_but_spaces: return "identique aux espaces près";
+        case OutputMatch::different: return "différent";
     }
     return "";
 }
 
 const char* output_token(OutputMatch m) {
     switch (m) {
-    case OutputMatch::identical: return "identical";
-    case OutputMatch::same_but_spaces: return "spaces";
-    case OutputMatch::different: return "different";
+        case OutputMatch::identical: return "identical";
+        case OutputMatch::same_but_spaces: return "spaces";
+        case OutputMatch::different: return "different";
     }
     return "";
 }
@@ -69,20 +69,20 @@ std::string stream_block(const char* title, const std::string& text, bool cut) {
 
 const char* result_token(CheckpointResult r) {
     switch (r) {
-    case CheckpointResult::identical: return "identical";
-    case CheckpointResult::close: return "close";
-    case CheckpointResult::different: return "different";
-    case CheckpointResult::missing: return "missing";
+        case CheckpointResult::identical: return "identical";
+        case CheckpointResult::close: return "close";
+        case CheckpointResult::different: return "different";
+        case CheckpointResult::missing: return "missing";
     }
     return "";
 }
 
 const char* result_french(CheckpointResult r) {
     switch (r) {
-    case CheckpointResult::identical: return "identique";
-    case CheckpointResult::close: return "proche";
-    case CheckpointResult::different: return "différent";
-    case CheckpointResult::missing: return "manquant";
+        case CheckpointResult::identical: return "identique";
+        case CheckpointResult::close: return "proche";
+        case CheckpointResult::different: return "différent";
+        case CheckpointResult::missing: return "manquant";
     }
     return "";
 }

@@ -79,17 +79,31 @@ std::uint64_t file_rights(std::uint64_t rights) {
 // The system's folders that every program reads: programs, libraries, the compiler, fonts;
 // from /etc only what the loader, the compiler's alternatives and the time zone need.
 const char* const kSystemReadable[] = {
-    "/usr", "/lib", "/lib32", "/lib64", "/libx32", "/bin", "/sbin",
-    "/etc/ld.so.cache", "/etc/ld.so.conf", "/etc/ld.so.conf.d", "/etc/alternatives",
-    "/etc/fonts", "/etc/localtime", "/etc/pkgconfig",
-    "/sys/devices/system/cpu", "/proc/self", "/dev/urandom", "/dev/random",
+    "/usr",
+    "/lib",
+    "/lib32",
+    "/lib64",
+    "/libx32",
+    "/bin",
+    "/sbin",
+    "/etc/ld.so.cache",
+    "/etc/ld.so.conf",
+    "/etc/ld.so.conf.d",
+    "/etc/alternatives",
+    "/etc/fonts",
+    "/etc/localtime",
+    "/etc/pkgconfig",
+    "/sys/devices/system/cpu",
+    "/proc/self",
+    "/dev/urandom",
+    "/dev/random",
 };
 
 // What the child writes before _exit(127) when its set-up fails.
 [[noreturn]] void give_up(const char* what) {
     char line[300];
     int length = std::snprintf(line, sizeof line, "zarn-grade : bac à sable : %s impossible (%s)\n",
-        what, std::strerror(errno));
+                               what, std::strerror(errno));
     if (length > 0) (void)!write(2, line, std::size_t(std::min(length, int(sizeof line) - 1)));
     _exit(127);
 }
@@ -139,7 +153,7 @@ bool restrict_files(const SandboxSpec& spec, const Protections& allowed) {
 
 // In the child, between fork and exec: everything that must hold before the program runs.
 [[noreturn]] void start_child(const SandboxSpec& spec, const Protections& allowed, int out, int err,
-    std::vector<char*>& argv, std::vector<char*>& env) {
+                              std::vector<char*>& argv, std::vector<char*>& env) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     sigset_t none;
     sigemptyset(&none);
@@ -344,8 +358,7 @@ Protections probe_protections() {
         p.notes.push_back("root ne peut pas donner aux programmes un utilisateur sans privilège ici : ils tournent en root");
     if (!root && !p.user_namespace)
         p.notes.push_back("espaces de noms utilisateur refusés par ce système");
-    if (!p.network_namespace) p.notes.push_back("pas d'espace réseau à part : le réseau reste joignable"
-        + std::string(p.landlock_tcp ? " (sauf TCP, refusé par Landlock)" : ""));
+    if (!p.network_namespace) p.notes.push_back("pas d'espace réseau à part : le réseau reste joignable" + std::string(p.landlock_tcp ? " (sauf TCP, refusé par Landlock)" : ""));
     if (!p.subreaper) p.notes.push_back("pas de ramasseur de descendants (PR_SET_CHILD_SUBREAPER)");
     return p;
 }
@@ -446,11 +459,20 @@ std::string signal_name(int signal) {
         const char* french;
     };
     static const Name kNames[] = {
-        {SIGSEGV, "erreur de segmentation"}, {SIGABRT, "abandon"}, {SIGFPE, "erreur arithmétique"},
-        {SIGBUS, "erreur de bus"}, {SIGILL, "instruction illégale"}, {SIGKILL, "tué"},
-        {SIGTERM, "terminé"}, {SIGXCPU, "temps processeur dépassé"},
-        {SIGXFSZ, "taille de fichier dépassée"}, {SIGPIPE, "tube fermé"}, {SIGTRAP, "piège"},
-        {SIGSYS, "appel système refusé"}, {SIGINT, "interrompu"}, {SIGHUP, "raccroché"},
+        {SIGSEGV, "erreur de segmentation"},
+        {SIGABRT, "abandon"},
+        {SIGFPE, "erreur arithmétique"},
+        {SIGBUS, "erreur de bus"},
+        {SIGILL, "instruction illégale"},
+        {SIGKILL, "tué"},
+        {SIGTERM, "terminé"},
+        {SIGXCPU, "temps processeur dépassé"},
+        {SIGXFSZ, "taille de fichier dépassée"},
+        {SIGPIPE, "tube fermé"},
+        {SIGTRAP, "piège"},
+        {SIGSYS, "appel système refusé"},
+        {SIGINT, "interrompu"},
+        {SIGHUP, "raccroché"},
     };
     std::string shortname = signal_token(signal);
     for (const Name& n : kNames)

@@ -91,9 +91,9 @@ std::string typed_text(const std::string& word) {
 
 std::string button_name(long long button) {
     switch (button) {
-    case 1: return "left";
-    case 2: return "middle";
-    case 3: return "right";
+        case 1: return "left";
+        case 2: return "middle";
+        case 3: return "right";
     }
     return "";
 }
@@ -101,7 +101,7 @@ std::string button_name(long long button) {
 }  // namespace
 
 bool scenario_from_recording(const std::string& recording, std::string& scenario,
-    std::string& error) {
+                             std::string& error) {
     std::size_t start = 0;
     long line_number = 0;
     auto next_line = [&](std::string_view& line) {
@@ -124,8 +124,7 @@ bool scenario_from_recording(const std::string& recording, std::string& scenario
         return fail("enregistrement vide");
     }
     if (line.rfind("ZARN-RECORD ", 0) != 0) return fail("ce n'est pas un enregistrement ZARN (ZARN-RECORD attendu)");
-    if (line != "ZARN-RECORD 1")
-        {
+    if (line != "ZARN-RECORD 1") {
         std::string shown = valid_utf8(line.substr(0, 40));
         for (char& c : shown)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';  // one plain line

@@ -40,7 +40,8 @@ std::size_t decode(std::string_view text, std::size_t i, std::uint32_t& code) {
     return length;
 }
 
-enum class Markup { html, xml };
+enum class Markup { html,
+                    xml };
 
 std::string escape(std::string_view text, Markup markup) {
     std::string out;
@@ -60,12 +61,12 @@ std::string escape(std::string_view text, Markup markup) {
             continue;
         }
         switch (code) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out.append(text.substr(i, length));
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out.append(text.substr(i, length));
         }
         i += length;
     }
@@ -240,7 +241,7 @@ std::string folder_name(std::string_view path) {
 }
 
 OutputMatch compare_output(const std::string& reference, const std::string& other,
-    std::string* diff, std::size_t max_lines) {
+                           std::string* diff, std::size_t max_lines) {
     if (reference == other) return OutputMatch::identical;
     if (normalised(reference) == normalised(other)) return OutputMatch::same_but_spaces;
     if (diff) *diff = line_diff(reference, other, max_lines);
@@ -282,11 +283,11 @@ ReplayReport parse_replay_report(const std::string& text) {
             std::string name = token_after(line, "checkpoint ");
             std::string hash = token_after(line, "hachage=");
             bool hex = hash.size() == 16 && std::all_of(hash.begin(), hash.end(), [](char c) {
-                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-            });
+                           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+                       });
             if (valid_checkpoint_name(name) && hex &&
                 std::none_of(report.checkpoints.begin(), report.checkpoints.end(),
-                    [&](const ReplayCheckpoint& c) { return c.name == name; })) {
+                             [&](const ReplayCheckpoint& c) { return c.name == name; })) {
                 ReplayCheckpoint checkpoint{name, hash, 0};
                 number_after(line, "virtuel_ms=", checkpoint.virtual_ms);
                 report.checkpoints.push_back(checkpoint);

@@ -6,8 +6,7 @@
 
 #include <stdio.h>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) return 2;
     SetConsoleOutputCP(850);
     const UINT before = GetConsoleOutputCP();

@@ -6,8 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-int main(void)
-{
+int main(void) {
     char* path = ZARN_build_path("C:\\jeux\\", "images", "été.png", NULL);
     char* base = ZARN_get_base_name(path);
     char* folder = ZARN_get_directory_name(path);

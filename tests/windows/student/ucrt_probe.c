@@ -7,8 +7,7 @@
 
 extern int __stdio_common_vfprintf();
 
-int main(void)
-{
+int main(void) {
     volatile void* imported = (void*)__stdio_common_vfprintf;
     (void)imported;
     printf("%d\n", ZARN_path_is_absolute("C:/jeux"));

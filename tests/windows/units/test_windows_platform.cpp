@@ -32,7 +32,7 @@ std::wstring wide(const std::string& utf8) {
 
 // A fresh folder, with an accented name, removed at the end of the test.
 class Folder : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         wchar_t temporary[MAX_PATH + 1];
         ASSERT_GT(GetTempPathW(MAX_PATH, temporary), 0u);
@@ -138,7 +138,10 @@ TEST_F(Folder, AccentedNamesAreFoundAndRead) {
 
 TEST_F(Folder, TheOpenerReadsBytesAsTheyAreAndRefusesFoldersAndDevices) {
     // a carriage return, a line end and Ctrl-Z: text mode would change or stop at them
-    const std::string bytes("a\r\nb\x1A" "c\r", 7);
+    const std::string bytes(
+        "a\r\nb\x1A"
+        "c\r",
+        7);
     const std::string file = write("données.bin", bytes);
     std::vector<char> read;
     std::string reason;
