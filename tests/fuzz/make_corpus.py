@@ -400,6 +400,7 @@ def recordings():
           "@12.0 2600 ZARN_get_event Q\nend 13 2700\n")
     write(t, "cut", "ZARN-RECORD 1\n---\n@1.0 10 ZARN_get_event Q\n")
     write(t, "version", "ZARN-RECORD 2\n---\nend 0 0\n")
+    write(t, "blank", "ZARN-RECORD 1\n---\n \n\t\n@1.0 10 ZARN_get_event Q\nend 1 10\n")
     write(t, "late", "ZARN-RECORD 1\nstart 2024-13-40 25:61:61\n---\n@1.0 999999999999 ZARN_get_event Q\nend 1 1\n")
 
 

@@ -420,6 +420,10 @@ TEST(GradeScenarioFrom, BadRecordingsAreRefusedWithTheirLine) {
     // A start date out of the calendar would make a scenario that the library refuses: told.
     EXPECT_FALSE(scenario_from_recording("ZARN-RECORD 1\nstart 2024-13-01 00:00:00\n---\nend 0 0\n", fitted, why));
     EXPECT_NE(why.find("le scénario obtenu serait refusé : ligne 3"), std::string::npos) << why;
+    // Lines of spaces alone are blank lines, as empty ones are.
+    ASSERT_TRUE(scenario_from_recording("ZARN-RECORD 1\n---\n \n\t \n@1.0 10 ZARN_get_event Q\nend 1 10\n", fitted, why))
+        << why;
+    EXPECT_NE(fitted.find("at 10\nclose\n"), std::string::npos) << fitted;
     // A session cut short keeps the inputs it has, and says so.
     std::string scenario, error;
     ASSERT_TRUE(scenario_from_recording("ZARN-RECORD 1\n---\n@1.0 10 ZARN_get_event Q\n", scenario, error));

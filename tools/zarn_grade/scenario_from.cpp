@@ -166,8 +166,8 @@ bool scenario_from_recording(const std::string& recording, std::string& scenario
     };
     while (next_line(line)) {
         if (line.size() > kMaxLine) return fail("ligne trop longue");
-        if (line.empty()) continue;
         if (!split(line, words)) return fail("guillemet non fermé");
+        if (words.empty()) continue;  // a blank line, spaces alone included
         if (words[0] == "end") {
             ended = true;
             break;
