@@ -124,8 +124,9 @@ bool read_input(Fields& f, Record& r) {
             std::string raw;
             in.kind = PlainInput::TEXT;
             if (!f.integer(in.modifier, 0, 0xFFFF) || !f.quoted(raw) || raw.size() > 4096) return false;
+            // what is not UTF-8 is replaced, three bytes a byte: the bound holds for what is kept
             in.text = sanitize_utf8(raw.c_str());
-            return raw.find('\0') == std::string::npos;
+            return raw.find('\0') == std::string::npos && in.text.size() <= 4096;
         }
         case 'B':
             in.kind = PlainInput::BUTTON;

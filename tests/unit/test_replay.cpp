@@ -252,6 +252,9 @@ TEST(Replay, RunsNothingOfAFileItCannotReplay) {
         {std::string(kHeader) + "@2.1 1 ZARN_get_event Q\n", "ligne 11 : numéro de lot inattendu"},
         {std::string(kHeader) + "end 1 1\n@2 1 ZARN_get_time t 1\n", "ligne 12 : rien ne peut suivre"},
         {std::string(kHeader) + "@2 1 ZARN_\xff t 1\n", "ligne 11 : enregistrement illisible"},
+        // 2000 bytes that are not UTF-8 become 6000 once replaced: over the bound of a text
+        {std::string(kHeader) + "@2.0 1 ZARN_get_event T 0 \"" + std::string(2000, '\x99') + "\"\n",
+         "ligne 11 : enregistrement illisible"},
         {"ZARN-SCENARI 1\n", "n'est ni un enregistrement"},
         {std::string(kHeader) + "@2 1 ZARN_get_time t " + std::string(70000, '7') + "\n", "ligne 11 : ligne trop longue"},
         {std::string(kHeader) + [] {
