@@ -135,7 +135,7 @@ constexpr uid_t kFirstRunUid = 3000000;
 Protections probe_protections();
 std::string describe_protections(const Protections& p);
 
-struct SandboxSpec {
+struct SandboxPlan {
     std::string folder;                    // the run's own folder, its working directory
     std::vector<std::string> argv;         // argv[0] is the path of the program
     std::vector<std::string> environment;  // the whole environment, NAME=value
@@ -165,7 +165,7 @@ struct SandboxResult {
 // Runs one program in the sandbox and kills every descendant at its end. Must be called from
 // a single-threaded process; makes that process a child subreaper. When the caller blocks
 // SIGINT, SIGTERM and SIGHUP, one of them ends the run at once, every descendant killed.
-SandboxResult run_sandboxed(const SandboxSpec& spec, const Protections& allowed);
+SandboxResult run_sandboxed(const SandboxPlan& plan, const Protections& allowed);
 
 // The folders where a program's loader looks for its libraries first: the run paths written
 // in the ELF file (DT_RUNPATH, or DT_RPATH), $ORIGIN replaced by the program's folder. Read

@@ -252,16 +252,16 @@ std::map<std::string, std::string> read_result(const std::string& folder) {
     return fields;
 }
 
-SandboxSpec base_spec(const Context& ctx, const std::string& box, const Job& job) {
-    SandboxSpec spec;
-    spec.folder = box;
-    spec.readable = ctx.readable;
-    spec.environment = ctx.environment;
-    spec.environment.push_back("HOME=" + box);
-    spec.environment.push_back("TMPDIR=" + box + "/tmp");
-    spec.uid = kFirstRunUid + uid_t(job.slot);
-    spec.capture_cap = kCapture;
-    return spec;
+SandboxPlan base_plan(const Context& ctx, const std::string& box, const Job& job) {
+    SandboxPlan plan;
+    plan.folder = box;
+    plan.readable = ctx.readable;
+    plan.environment = ctx.environment;
+    plan.environment.push_back("HOME=" + box);
+    plan.environment.push_back("TMPDIR=" + box + "/tmp");
+    plan.uid = kFirstRunUid + uid_t(job.slot);
+    plan.capture_cap = kCapture;
+    return plan;
 }
 
 // In the run's own process: lays out its folder, compiles when it is a folder of sources,
@@ -306,7 +306,7 @@ SandboxSpec base_spec(const Context& ctx, const std::string& box, const Job& job
         bool cpp = std::any_of(sources.begin(), sources.end(),
                                [](const std::string& s) { return s.size() > 4 && s.compare(s.size() - 4, 4, ".cpp") == 0; });
         // The command of the README, with every source of the folder.
-        SandboxSpec compile = base_spec(ctx, box, job);
+        SandboxPlan compile = base_plan(ctx, box, job);
         compile.argv = {"/bin/sh", "-c",
                         std::string(cpp ? "c++" : "cc") + " \"$@\" $(pkg-config --cflags --libs zarn-0) -o programme", "sh"};
         for (const std::string& s : sources) compile.argv.push_back(s);
@@ -331,32 +331,32 @@ SandboxSpec base_spec(const Context& ctx, const std::string& box, const Job& job
     } else {
         finish(job.path + " : ni un programme ni un dossier");
     }
-    SandboxSpec spec = base_spec(ctx, box, job);
-    spec.argv = {box + "/programme"};
+    SandboxPlan plan = base_plan(ctx, box, job);
+    plan.argv = {box + "/programme"};
     // A program built elsewhere finds its libraries through its run paths: they must be
     // readable, and those relative to its own folder ($ORIGIN) are given to the loader, since
     // it runs from a copy.
     if (!S_ISDIR(st.st_mode)) {
         std::string loader_path;
         for (const std::string& folder : library_run_paths(absolute(job.path))) {
-            spec.readable.push_back(folder);
+            plan.readable.push_back(folder);
             loader_path += (loader_path.empty() ? "" : ":") + folder;
         }
         if (!loader_path.empty()) {
-            auto old = std::find_if(spec.environment.begin(), spec.environment.end(),
+            auto old = std::find_if(plan.environment.begin(), plan.environment.end(),
                                     [](const std::string& e) { return e.rfind("LD_LIBRARY_PATH=", 0) == 0; });
-            if (old != spec.environment.end()) {
+            if (old != plan.environment.end()) {
                 loader_path += ":" + old->substr(16);
-                spec.environment.erase(old);
+                plan.environment.erase(old);
             }
-            spec.environment.push_back("LD_LIBRARY_PATH=" + loader_path);
+            plan.environment.push_back("LD_LIBRARY_PATH=" + loader_path);
         }
     }
-    spec.environment.push_back("ZARN_REPLAY=" + box + "/scenario.zscn");
-    spec.environment.push_back("ZARN_REPLAY_OUT=" + box + "/sortie");
-    spec.cpu_seconds = ctx.options.timeout;
-    spec.wall_seconds = std::max(60.0, 6 * ctx.options.timeout);
-    SandboxResult ran = run_sandboxed(spec, ctx.protections);
+    plan.environment.push_back("ZARN_REPLAY=" + box + "/scenario.zscn");
+    plan.environment.push_back("ZARN_REPLAY_OUT=" + box + "/sortie");
+    plan.cpu_seconds = ctx.options.timeout;
+    plan.wall_seconds = std::max(60.0, 6 * ctx.options.timeout);
+    SandboxResult ran = run_sandboxed(plan, ctx.protections);
     if (ran.kind == SandboxResult::failed && ran.failure.rfind("arrêté", 0) == 0) _exit(3);
     write_text(home + "/sortie.txt", ran.out);
     write_text(home + "/erreur.txt", ran.err);

@@ -117,7 +117,7 @@ bool write_file(const char* path, const char* text) {
 }
 
 // Restricts this process and what it starts; returns false when the kernel refused.
-bool restrict_files(const SandboxSpec& spec, const Protections& allowed) {
+bool restrict_files(const SandboxPlan& plan, const Protections& allowed) {
     int abi = allowed.landlock_abi;
     RulesetAttr attr{};
     attr.handled_access_fs = fs_rights(abi);
@@ -143,7 +143,7 @@ bool restrict_files(const SandboxSpec& spec, const Protections& allowed) {
     };
     std::uint64_t read = kExecute | kReadFile | kReadDir;
     for (const char* path : kSystemReadable) allow(path, read);
-    for (const std::string& path : spec.readable) allow(path, read);
+    for (const std::string& path : plan.readable) allow(path, read);
     allow("/dev/null", kReadFile | kWriteFile | kTruncate);
     allow(".", attr.handled_access_fs);
     bool ok = syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
@@ -152,7 +152,7 @@ bool restrict_files(const SandboxSpec& spec, const Protections& allowed) {
 }
 
 // In the child, between fork and exec: everything that must hold before the program runs.
-[[noreturn]] void start_child(const SandboxSpec& spec, const Protections& allowed, int out, int err,
+[[noreturn]] void start_child(const SandboxPlan& plan, const Protections& allowed, int out, int err,
                               std::vector<char*>& argv, std::vector<char*>& env) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     sigset_t none;
@@ -164,14 +164,14 @@ bool restrict_files(const SandboxSpec& spec, const Protections& allowed) {
     if (syscall(SYS_close_range, 3u, ~0u, 0u) != 0) {
         for (int fd = 3; fd < 4096; ++fd) close(fd);
     }
-    if (chdir(spec.folder.c_str()) != 0) give_up("entrée dans le dossier");
+    if (chdir(plan.folder.c_str()) != 0) give_up("entrée dans le dossier");
     bool root = geteuid() == 0;
     if (root) {
         if (allowed.network_namespace && unshare(CLONE_NEWNET) != 0) give_up("espace réseau");
-        if (allowed.unprivileged_uid && spec.uid != 0) {
-            gid_t gid = gid_t(spec.uid);
+        if (allowed.unprivileged_uid && plan.uid != 0) {
+            gid_t gid = gid_t(plan.uid);
             if (setgroups(0, nullptr) != 0 || setresgid(gid, gid, gid) != 0 ||
-                setresuid(spec.uid, spec.uid, spec.uid) != 0)
+                setresuid(plan.uid, plan.uid, plan.uid) != 0)
                 give_up("utilisateur sans privilège");
         }
     } else if (allowed.user_namespace) {
@@ -190,21 +190,21 @@ bool restrict_files(const SandboxSpec& spec, const Protections& allowed) {
         rlimit r{soft, hard};
         if (setrlimit(resource, &r) != 0) give_up("limite");
     };
-    auto cpu = rlim_t(spec.cpu_seconds + 0.999);
+    auto cpu = rlim_t(plan.cpu_seconds + 0.999);
     limit(RLIMIT_CPU, cpu, cpu + 1);
-    limit(RLIMIT_AS, spec.memory, spec.memory);
-    limit(RLIMIT_FSIZE, spec.file_size, spec.file_size);
+    limit(RLIMIT_AS, plan.memory, plan.memory);
+    limit(RLIMIT_FSIZE, plan.file_size, plan.file_size);
     limit(RLIMIT_CORE, 0, 0);
     limit(RLIMIT_NOFILE, 256, 256);
     // The process limit counts every process of the real user: it is set only where that user
     // is the run's own (an unprivileged user, or a user namespace, which counts apart). Root
     // ignores it; elsewhere the tree's CPU time and the kill at the end bound a fork bomb.
-    if ((root && allowed.unprivileged_uid && spec.uid != 0) || (!root && allowed.user_namespace))
-        limit(RLIMIT_NPROC, spec.processes, spec.processes);
+    if ((root && allowed.unprivileged_uid && plan.uid != 0) || (!root && allowed.user_namespace))
+        limit(RLIMIT_NPROC, plan.processes, plan.processes);
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) give_up("interdiction des privilèges");
-    if (allowed.landlock_files && !restrict_files(spec, allowed)) give_up("Landlock");
+    if (allowed.landlock_files && !restrict_files(plan, allowed)) give_up("Landlock");
     execve(argv[0], argv.data(), env.data());
-    give_up(("lancement de " + spec.argv[0]).c_str());
+    give_up(("lancement de " + plan.argv[0]).c_str());
 }
 
 double now() {
@@ -480,17 +480,17 @@ std::string signal_name(int signal) {
     return shortname;
 }
 
-SandboxResult run_sandboxed(const SandboxSpec& spec, const Protections& allowed) {
+SandboxResult run_sandboxed(const SandboxPlan& plan, const Protections& allowed) {
     SandboxResult result;
     if (allowed.subreaper) prctl(PR_SET_CHILD_SUBREAPER, 1);
-    if (geteuid() == 0 && allowed.unprivileged_uid && spec.uid != 0) {
-        chown_to = int(spec.uid);
-        nftw(spec.folder.c_str(), chown_entry, 32, FTW_PHYS);
+    if (geteuid() == 0 && allowed.unprivileged_uid && plan.uid != 0) {
+        chown_to = int(plan.uid);
+        nftw(plan.folder.c_str(), chown_entry, 32, FTW_PHYS);
     }
     std::vector<char*> argv, env;
-    for (const std::string& a : spec.argv) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : plan.argv) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    for (const std::string& e : spec.environment) env.push_back(const_cast<char*>(e.c_str()));
+    for (const std::string& e : plan.environment) env.push_back(const_cast<char*>(e.c_str()));
     env.push_back(nullptr);
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
@@ -504,7 +504,7 @@ SandboxResult run_sandboxed(const SandboxSpec& spec, const Protections& allowed)
         result.failure = std::string("fork impossible (") + std::strerror(errno) + ")";
         return result;
     }
-    if (child == 0) start_child(spec, allowed, out[1], err[1], argv, env);
+    if (child == 0) start_child(plan, allowed, out[1], err[1], argv, env);
     close(out[1]);
     close(err[1]);
     fcntl(out[0], F_SETFL, O_NONBLOCK);
@@ -530,8 +530,8 @@ SandboxResult run_sandboxed(const SandboxSpec& spec, const Protections& allowed)
         if (stop_fd >= 0) fds[count++] = {stop_fd, POLLIN, 0};
         int wait_ms = int(std::max(0.0, next_check - now()) * 1000) + 1;
         poll(fds, nfds_t(count), wait_ms);  // sleeps until output, the child's end or a check
-        if (out_open) out_open = drain(out[0], result.out, result.out_cut, spec.capture_cap);
-        if (err_open) err_open = drain(err[0], result.err, result.err_cut, spec.capture_cap);
+        if (out_open) out_open = drain(out[0], result.out, result.out_cut, plan.capture_cap);
+        if (err_open) err_open = drain(err[0], result.err, result.err_cut, plan.capture_cap);
         signalfd_siginfo info;
         if (stop_fd >= 0 && read(stop_fd, &info, sizeof info) == ssize_t(sizeof info)) {
             stopped = true;
@@ -548,16 +548,16 @@ SandboxResult run_sandboxed(const SandboxSpec& spec, const Protections& allowed)
         if (t >= next_check) {
             next_check = t + 0.2;
             double cpu = reaped_cpu() - reaped_before + live_cpu(descendants());
-            if (cpu > spec.cpu_seconds) cpu_killed = true;
-            if (t - start > spec.wall_seconds) wall_killed = true;
+            if (cpu > plan.cpu_seconds) cpu_killed = true;
+            if (t - start > plan.wall_seconds) wall_killed = true;
             if (cpu_killed || wall_killed) break;
         }
     }
     // The end: every descendant is killed, the main child among them if it still runs.
     kill_all(child, child_reaped, status);
     // every writer is gone: one read each reaches the end of what they wrote
-    if (out_open) drain(out[0], result.out, result.out_cut, spec.capture_cap);
-    if (err_open) drain(err[0], result.err, result.err_cut, spec.capture_cap);
+    if (out_open) drain(out[0], result.out, result.out_cut, plan.capture_cap);
+    if (err_open) drain(err[0], result.err, result.err_cut, plan.capture_cap);
     close(out[0]);
     close(err[0]);
     if (child_fd >= 0) close(child_fd);
@@ -578,7 +578,7 @@ SandboxResult run_sandboxed(const SandboxSpec& spec, const Protections& allowed)
         result.status = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
         result.signal = WTERMSIG(status);
-        bool over = result.cpu_seconds + 0.05 >= spec.cpu_seconds;
+        bool over = result.cpu_seconds + 0.05 >= plan.cpu_seconds;
         result.kind = result.signal == SIGXCPU || (result.signal == SIGKILL && over)
                           ? SandboxResult::cpu_timeout
                           : SandboxResult::signaled;
