@@ -387,6 +387,8 @@ TEST(FrameRate, ANewRateStartsAFreshPaceAndRatesBelowOneAreRefused) {
     uint64_t t0 = now_ns();
     ZARN_delay_according_to_frame_rate();  // one period from the first call
     EXPECT_NEAR(double(now_ns() - t0) * 1e-9, 0.1, 0.012);
+    // The pace counts from that deadline, whatever the calls in between take.
+    const uint64_t paced_from = now_ns();
     for (int refused : {0, -24}) {
         testing::internal::CaptureStderr();
         ZARN_change_frame_rate(refused);
@@ -394,10 +396,9 @@ TEST(FrameRate, ANewRateStartsAFreshPaceAndRatesBelowOneAreRefused) {
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
     EXPECT_EQ(zarn::library().frames.rate, 10);
-    t0 = now_ns();
     ZARN_delay_according_to_frame_rate();
     ZARN_delay_according_to_frame_rate();
-    EXPECT_NEAR(double(now_ns() - t0) * 1e-9, 0.2, 0.015);
+    EXPECT_NEAR(double(now_ns() - paced_from) * 1e-9, 0.2, 0.015);
     ZARN_change_frame_rate(24);
 }
 
