@@ -213,6 +213,21 @@ double now() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// The fields of /proc/PID/stat after the process's name (which may hold spaces and ')'),
+// read into `text`; null when the process is gone.
+const char* stat_fields(pid_t pid, char* text, std::size_t size) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    const ssize_t n = read(fd, text, size - 1);
+    close(fd);
+    if (n <= 0) return nullptr;
+    text[n] = '\0';
+    const char* close_paren = std::strrchr(text, ')');
+    return close_paren ? close_paren + 1 : nullptr;
+}
+
 // Every process's parent, from /proc; pids of processes that vanish meanwhile are left out.
 std::map<pid_t, pid_t> parents() {
     std::map<pid_t, pid_t> out;
@@ -222,19 +237,11 @@ std::map<pid_t, pid_t> parents() {
         char* end;
         long pid = std::strtol(entry->d_name, &end, 10);
         if (*end != '\0' || pid <= 0) continue;
-        char path[64], text[512];
-        std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
-        int fd = open(path, O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        ssize_t n = read(fd, text, sizeof text - 1);
-        close(fd);
-        if (n <= 0) continue;
-        text[n] = '\0';
-        const char* close_paren = std::strrchr(text, ')');
+        char text[1024];
+        const char* fields = stat_fields(pid_t(pid), text, sizeof text);
         char state;
         long parent;
-        if (close_paren && std::sscanf(close_paren + 1, " %c %ld", &state, &parent) == 2)
-            out[pid_t(pid)] = pid_t(parent);
+        if (fields && std::sscanf(fields, " %c %ld", &state, &parent) == 2) out[pid_t(pid)] = pid_t(parent);
     }
     closedir(proc);
     return out;
@@ -254,20 +261,13 @@ std::vector<pid_t> descendants() {
 double live_cpu(const std::vector<pid_t>& pids) {
     double ticks = 0;
     for (pid_t pid : pids) {
-        char path[64], text[1024];
-        std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
-        int fd = open(path, O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        ssize_t n = read(fd, text, sizeof text - 1);
-        close(fd);
-        if (n <= 0) continue;
-        text[n] = '\0';
-        const char* p = std::strrchr(text, ')');
-        if (!p) continue;
+        char text[1024];
+        const char* fields = stat_fields(pid, text, sizeof text);
+        if (!fields) continue;
         // after ')': state(3) ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt
         // utime(14) stime(15)
         unsigned long user = 0, system = 0;
-        if (std::sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) == 2)
+        if (std::sscanf(fields, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) == 2)
             ticks += double(user + system);
     }
     return ticks / double(sysconf(_SC_CLK_TCK));
